@@ -1,0 +1,35 @@
+# Everything a fresh Debian machine needs goes through these targets.
+BUILD    ?= build
+PORTABLE ?= $(CURDIR)/portable
+JOBS     ?= $(shell nproc)
+FUZZ_RUNS ?= 20000
+
+.PHONY: all deps build test run fuzz bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@scripts/fuzz-smoke.sh $(FUZZ_RUNS)
+
+run: build
+	cmake --install $(BUILD) --prefix $(PORTABLE) > /dev/null
+	@scripts/run-portable.sh $(PORTABLE)
+
+fuzz: deps
+	@scripts/fuzz-smoke.sh 0
+
+bench: build
+	$(BUILD)/bench/velda-bench
+
+clean:
+	rm -rf $(BUILD) build-fuzz

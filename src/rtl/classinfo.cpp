@@ -1,0 +1,82 @@
+#include "classinfo.h"
+
+#include <QHash>
+
+#include "persistent.h"
+
+namespace rtl {
+
+bool PropInfo::IsWritable() const {
+  switch (kind) {
+    case PropKind::Integer:
+    case PropKind::Cardinal:
+    case PropKind::Enumeration:
+      return static_cast<bool>(setOrd);
+    case PropKind::String:
+      return static_cast<bool>(setStr);
+    case PropKind::Float:
+      return static_cast<bool>(setFloat);
+    case PropKind::Object:
+    case PropKind::ComponentRef:
+      return static_cast<bool>(setObj);
+  }
+  return false;
+}
+
+bool SameTextAscii(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && qstrnicmp(a.constData(), b.constData(), a.size()) == 0;
+}
+
+const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
+  if (!FAllReady) {
+    if (base) FAll = base->AllProps();
+    for (const PropInfo& p : ownProps) {
+      auto same = std::find_if(FAll.begin(), FAll.end(),
+                               [&](const PropInfo* q) { return SameTextAscii(q->name, p.name); });
+      if (same != FAll.end())
+        *same = &p;
+      else
+        FAll.push_back(&p);
+    }
+    FAllReady = true;
+  }
+  return FAll;
+}
+
+const PropInfo* ClassInfo::FindProp(const QByteArray& propName) const {
+  for (const PropInfo* p : AllProps())
+    if (SameTextAscii(p->name, propName)) return p;
+  return nullptr;
+}
+
+bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
+  for (const ClassInfo* c = this; c; c = c->base)
+    if (c == &other) return true;
+  return false;
+}
+
+namespace {
+QHash<QString, const ClassInfo*>& Registry() {
+  static QHash<QString, const ClassInfo*> registry;
+  return registry;
+}
+}  // namespace
+
+void RegisterClass(const ClassInfo& info) {
+  for (const ClassInfo* c = &info; c && c != &TPersistent::StaticClassInfo(); c = c->base) {
+    const QString key = c->name.toCaseFolded();
+    if (!Registry().contains(key)) Registry().insert(key, c);
+  }
+}
+
+void RegisterClasses(std::initializer_list<const ClassInfo*> infos) {
+  for (const ClassInfo* info : infos) RegisterClass(*info);
+}
+
+const ClassInfo* FindClass(const QString& name) {
+  return Registry().value(name.toCaseFolded(), nullptr);
+}
+
+void UnregisterAllClasses() { Registry().clear(); }
+
+}  // namespace rtl

@@ -1,0 +1,61 @@
+#pragma once
+// Collections: ordered entries of one entry class.
+#include <vector>
+
+#include "persistent.h"
+
+namespace rtl {
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+  RTL_DECLARE_CLASS(TCollectionItem)
+ public:
+  // The entry is appended to its collection.
+  explicit TCollectionItem(TCollection* collection);
+  // The entry leaves its collection.
+  ~TCollectionItem() override;
+  TCollectionItem(const TCollectionItem&) = delete;
+  TCollectionItem& operator=(const TCollectionItem&) = delete;
+
+  TCollection* Collection() const { return FCollection; }
+  int Index() const;
+
+ private:
+  friend class TCollection;
+  TCollection* FCollection = nullptr;
+};
+
+class TCollection : public TPersistent {
+  RTL_DECLARE_CLASS(TCollection)
+ public:
+  using ItemFactory = TCollectionItem* (*)(TCollection*);
+  explicit TCollection(ItemFactory factory);
+  ~TCollection() override;
+  TCollection(const TCollection&) = delete;
+  TCollection& operator=(const TCollection&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TCollectionItem* Items(int index) const;
+  // A new entry of the entry class at the end.
+  TCollectionItem* Add() { return FFactory(this); }
+  void Delete(int index);
+  void Clear();
+  void Assign(TPersistent* source) override;
+
+ private:
+  friend class TCollectionItem;
+  ItemFactory FFactory;
+  std::vector<TCollectionItem*> FItems;
+};
+
+// Typed access for collections whose entries are all of class T.
+template <class T>
+class TTypedCollection : public TCollection {
+ public:
+  TTypedCollection() : TCollection([](TCollection* c) -> TCollectionItem* { return new T(c); }) {}
+  T* Items(int index) const { return static_cast<T*>(TCollection::Items(index)); }
+  T* Add() { return static_cast<T*>(TCollection::Add()); }
+};
+
+}  // namespace rtl

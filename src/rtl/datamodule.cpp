@@ -1,0 +1,63 @@
+#include "datamodule.h"
+
+#include <algorithm>
+
+#include "filer.h"
+
+namespace rtl {
+
+namespace {
+std::vector<TComponent*>& TopLevel() {
+  static std::vector<TComponent*> list;
+  return list;
+}
+}  // namespace
+
+void TopLevelComponents::Add(TComponent* component) { TopLevel().push_back(component); }
+
+void TopLevelComponents::Remove(TComponent* component) {
+  auto& list = TopLevel();
+  list.erase(std::remove(list.begin(), list.end(), component), list.end());
+}
+
+const std::vector<TComponent*>& TopLevelComponents::All() { return TopLevel(); }
+
+bool TopLevelComponents::NameInUse(const QString& name) {
+  return std::any_of(TopLevel().begin(), TopLevel().end(), [&](TComponent* c) {
+    return c->Name().compare(name, Qt::CaseInsensitive) == 0;
+  });
+}
+
+const ClassInfo& TDataModule::StaticClassInfo() {
+  static const ClassInfo info{QStringLiteral("TDataModule"), &TComponent::StaticClassInfo(),
+                              &CreateComponent<TDataModule>, {}};
+  return info;
+}
+
+TDataModule::TDataModule(TComponent* owner) : TComponent(owner) { TopLevelComponents::Add(this); }
+
+TDataModule::~TDataModule() { TopLevelComponents::Remove(this); }
+
+void TDataModule::DefineProperties(TFiler& filer) {
+  TComponent::DefineProperties(filer);
+  auto intProp = [&filer](const char* name, qint32& field, bool hasData) {
+    filer.DefineProperty(
+        name, [&field](TReader& r) { field = r.ReadInteger(); },
+        [&field](TWriter& w) { w.WriteInteger(field); }, hasData);
+  };
+  intProp("Height", FHeight, true);
+  intProp("HorizontalOffset", FHorizontalOffset, FHorizontalOffset != 0);
+  intProp("VerticalOffset", FVerticalOffset, FVerticalOffset != 0);
+  intProp("Width", FWidth, true);
+  intProp("PixelsPerInch", FPixelsPerInch, FPixelsPerInch != 96);
+  filer.DefineProperty(
+      "OldCreateOrder", [](TReader& r) { r.ReadIdent(); }, [](TWriter&) {}, false);
+}
+
+const ClassInfo& TImageList::StaticClassInfo() {
+  static const ClassInfo info{QStringLiteral("TImageList"), &TComponent::StaticClassInfo(),
+                              &CreateComponent<TImageList>, {}};
+  return info;
+}
+
+}  // namespace rtl

@@ -1,0 +1,67 @@
+#pragma once
+// String lists: ordered lines, each optionally carrying an object.
+#include <QString>
+#include <vector>
+
+#include "persistent.h"
+
+namespace rtl {
+
+// Splits a whole text into lines at CR LF, lone CR and lone LF; a break at the
+// very end starts no further line and the empty text gives none.
+std::vector<QString> SplitLines(const QString& text);
+
+class TStrings : public TPersistent {
+  RTL_DECLARE_CLASS(TStrings)
+ public:
+  virtual int GetCount() const = 0;
+  virtual QString Get(int index) const = 0;
+  virtual TObject* GetObject(int index) const;
+  virtual void Put(int index, const QString& s);
+  virtual void PutObject(int index, TObject* object);
+  virtual void Clear() = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Insert(int index, const QString& s) = 0;
+
+  int Count() const { return GetCount(); }
+  QString operator[](int index) const { return Get(index); }
+  int Add(const QString& s);
+  int AddObject(const QString& s, TObject* object);
+  void InsertObject(int index, const QString& s, TObject* object);
+  void AddStrings(const TStrings& other);
+  // First line equal to s, letter case ignored, or -1.
+  virtual int IndexOf(const QString& s) const;
+
+  // Every line followed by CR LF.
+  QString Text() const;
+  void SetText(const QString& text);
+
+  void Assign(TPersistent* source) override;
+  void DefineProperties(TFiler& filer) override;
+};
+
+class TStringList : public TStrings {
+  RTL_DECLARE_CLASS(TStringList)
+ public:
+  TStringList() = default;
+  int GetCount() const override { return static_cast<int>(FItems.size()); }
+  QString Get(int index) const override;
+  TObject* GetObject(int index) const override;
+  void Put(int index, const QString& s) override;
+  void PutObject(int index, TObject* object) override;
+  void Clear() override { FItems.clear(); }
+  void Delete(int index) override;
+  void Insert(int index, const QString& s) override;
+  // Replaces all lines by these, without objects.
+  void SetLines(std::vector<QString> lines);
+
+ private:
+  struct Item {
+    QString text;
+    TObject* object = nullptr;
+  };
+  void CheckIndex(int index) const;
+  std::vector<Item> FItems;
+};
+
+}  // namespace rtl
