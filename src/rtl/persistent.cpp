@@ -14,12 +14,11 @@ void TPersistent::Assign(TPersistent* source) {
     source->AssignTo(this);
     return;
   }
-  AssignTo(nullptr);
+  throw EConvertError(Format(msg::AssignError, {QStringLiteral("nil"), ClassName()}));
 }
 
 void TPersistent::AssignTo(TPersistent* dest) {
-  const QString sourceName = QStringLiteral("nil");
-  throw EConvertError(Format(msg::AssignError, {ClassName(), dest ? dest->ClassName() : sourceName}));
+  throw EConvertError(Format(msg::AssignError, {ClassName(), dest->ClassName()}));
 }
 
 void TPersistent::DefineProperties(TFiler&) {}

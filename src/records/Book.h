@@ -1,0 +1,80 @@
+#pragma once
+// Books (vessels with a group tree and a search by named text) and the record
+// kinds they hold.
+#include <QImage>
+
+#include "Vessel.h"
+
+namespace records {
+
+class TRefItem : public TDataItem {
+  RTL_DECLARE_CLASS(TRefItem)
+ public:
+  using TDataItem::TDataItem;
+  void Assign(rtl::TPersistent* source) override;
+
+  bool Selected() const { return FSelected; }
+  void SetSelected(bool value) { FSelected = value; }
+  qint32 Number() const { return FNumber; }
+  void SetNumber(qint32 value) { FNumber = value; }
+  qint32 ImageNumber() const { return FImageNumber; }
+  void SetImageNumber(qint32 value) { FImageNumber = value; }
+
+  // Stores the whole content of stream as the named binary; a non-empty text
+  // also becomes the named text of the same name.
+  void SetRichTextByName(const QString& name, rtl::TMemoryStream& stream, const QString& text);
+  void SetBitmapByName(const QString& name, const QImage& bitmap);
+  void SetRichTextByPText(const QString& name, const QString& pText);
+  // Writes the named binary into stream at its position and puts the position back.
+  void GetRichTextByName(const QString& name, rtl::TMemoryStream& stream) const;
+  void GetBitmapByName(const QString& name, QImage& bitmap) const;
+
+ private:
+  void StoreBinary(const QString& name, rtl::TMemoryStream& source);
+
+  bool FSelected = false;
+  qint32 FNumber = 0;
+  qint32 FImageNumber = 0;
+};
+
+class TGrpItem : public TDataItem {
+  RTL_DECLARE_CLASS(TGrpItem)
+ public:
+  using TDataItem::TDataItem;
+  void Assign(rtl::TPersistent* source) override;
+
+  bool Expanded() const { return FExpanded; }
+  void SetExpanded(bool value) { FExpanded = value; }
+  TDataItem* OtherVesselItem() const { return FOtherVesselItem; }
+  void SetOtherVesselItem(TDataItem* value) { FOtherVesselItem = value; }
+  QString IDs() const { return FIDs; }
+  void SetIDs(const QString& value) { FIDs = value; }
+
+ private:
+  bool FExpanded = false;
+  TDataItem* FOtherVesselItem = nullptr;  // not owned
+  QString FIDs;
+};
+
+class TBook : public TVessel {
+  RTL_DECLARE_CLASS(TBook)
+ public:
+  explicit TBook(rtl::TComponent* owner);
+  ~TBook() override;
+
+  TGrpItem* GrpItems() const { return FGrpItems; }
+  void Add(TDataItem* item) override;
+  void AddGrp(TGrpItem* oyaItem, TGrpItem* koItem);
+  void SetPublishedGrpID(qint32 id);
+  // The first record whose named text koumoku equals naiyou exactly, or null.
+  TRefItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
+
+  void GetChildren(const GetChildProc& proc, rtl::TComponent* root) override;
+  void SetChildOrder(rtl::TComponent* child, int order) override;
+
+ private:
+  TGrpItem* FGrpItems = nullptr;
+  quint32 FPublishGrpID = 0;
+};
+
+}  // namespace records

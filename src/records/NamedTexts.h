@@ -1,0 +1,50 @@
+#pragma once
+// Named texts: a name with a text of any number of lines.
+#include "NameListView.h"
+
+namespace records {
+
+class TTextList : public rtl::TCollectionItem {
+  RTL_DECLARE_CLASS(TTextList)
+ public:
+  explicit TTextList(rtl::TCollection* collection);
+
+  QString Name() const { return FName; }
+  void SetName(const QString& value) { FName = value; }
+  rtl::TStringList* Strings() const { return FStrings.get(); }
+  rtl::TStrings* GetStrings() const { return FStrings.get(); }
+  void SetStrings(rtl::TStrings* value);
+  void Assign(rtl::TPersistent* value) override;
+
+  // Every line followed by CR LF.
+  QString FullText() const { return FStrings->Text(); }
+  // The full text without trailing characters of code 32 or less.
+  QString ReadText() const;
+  void SetText(const QString& text);
+
+  void CopyContentFrom(const TTextList& other) { FStrings->Assign(other.FStrings.get()); }
+  void ClearContent() { FStrings->Clear(); }
+
+ private:
+  QString FName;
+  std::unique_ptr<rtl::TStringList> FStrings;
+};
+
+class TStringsCollection : public rtl::TTypedCollection<TTextList> {
+  RTL_DECLARE_CLASS(TStringsCollection)
+};
+
+class TTextNameList : public TNameListView<TTextList> {
+  RTL_DECLARE_CLASS(TTextNameList)
+ public:
+  using TNameListView::TNameListView;
+  // The entry's own line list, live.
+  rtl::TObject* GetObject(int index) const override;
+  // Copies the lines of a string list into the entry.
+  void PutObject(int index, rtl::TObject* object) override;
+};
+
+// Removes every trailing character whose code is 32 or less.
+QString TrimRightControls(const QString& text);
+
+}  // namespace records
