@@ -32,8 +32,13 @@ TComponent::~TComponent() {
 }
 
 void TComponent::InsertComponent(TComponent* component) {
-  if (!component->FName.isEmpty() && FindComponent(component->FName))
-    throw EComponentError(Format(msg::DuplicateName, {component->FName}));
+  if (!component->FName.isEmpty()) {
+    const TComponent* holder = FindComponent(component->FName);
+    if (holder && holder != component)
+      throw EComponentError(Format(msg::DuplicateName, {component->FName}));
+  }
+  // A component has one owner: leave the old owner's list before joining this one.
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
   component->FOwner = this;
   component->FOwnerPos = FComponents.insert(FComponents.end(), component);
   if (!component->FName.isEmpty()) FNameIndex.insert(NameKey(component->FName), component);
