@@ -1,0 +1,31 @@
+#pragma once
+// Recording, deleting and merging battle records.
+#include <QByteArray>
+#include <QString>
+
+namespace rtl {
+class TComponent;
+}
+namespace records {
+class TBook;
+class TRefItem;
+}  // namespace records
+
+namespace battles {
+
+struct BattleIndex;
+
+// The record of that formation, made when missing, with its remarks and
+// screenshot (a BMP file image, possibly empty) stored.
+records::TRefItem* RecordBattle(records::TBook& book, rtl::TComponent& container,
+                                const QString& formation, const QString& remarks,
+                                const QByteArray& screenshot);
+// Destroys the first record of that formation; false when there is none.
+bool DeleteBattle(records::TBook& book, const QString& formation);
+// Copies into book every record of the battle database file whose formation
+// the index does not hold yet (letter case ignored); returns how many. The
+// file is read into a temporary container that is destroyed on every path.
+int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
+                    const BattleIndex& index);
+
+}  // namespace battles

@@ -1,0 +1,72 @@
+#include "BattleIndex.h"
+
+#include "Formation.h"
+#include "records/Book.h"
+#include "rtl/commasplit.h"
+
+namespace battles {
+
+BattleIndex BuildBattleIndex(const records::TBook* book) {
+  BattleIndex index;
+  if (!book) return index;
+  records::TKSNode* top = book->Items();
+  index.teki.reserve(top->Count());
+  index.mikata.reserve(top->Count());
+  for (int i = 0; i < top->Count(); ++i) {
+    auto* record = dynamic_cast<records::TDataItem*>(top->Items(i));
+    index.teki << (record ? record->GetStringByName(QStringLiteral("party")) : QString());
+    index.mikata << (record ? record->GetStringByName(QStringLiteral("Bikou")) : QString());
+  }
+  return index;
+}
+
+QString BattleListText(const BattleIndex& index) {
+  static const QString kEnemy = QStringLiteral("敵,");
+  static const QString kRemarks = QStringLiteral(",\u3000備考: ");
+  QString text = QStringLiteral("メモ");
+  qsizetype size = text.size();
+  for (qsizetype i = 0; i < index.teki.size(); ++i)
+    size += 1 + kEnemy.size() + index.teki[i].size() + kRemarks.size() + index.mikata[i].size();
+  text.reserve(size);
+  for (qsizetype i = 0; i < index.teki.size(); ++i) {
+    text += u'\n';
+    text += kEnemy;
+    text += index.teki[i];
+    text += kRemarks;
+    text += index.mikata[i];
+  }
+  return text;
+}
+
+QString BattleCountText(qsizetype count) {
+  return QStringLiteral("登録Party数= ") + QString::number(count);
+}
+
+SearchResult SearchFormation(const BattleIndex& index, const QString& formation) {
+  SearchResult result;
+  const QStringList fields = rtl::SplitCommaLoose(formation);
+  const int unknowns = CountUnknownFields(fields);
+  if (unknowns == 0) {
+    result.exact = true;
+    result.hit = static_cast<int>(index.teki.indexOf(formation));
+    if (result.hit >= 0) result.remarks = index.mikata[result.hit];
+    return result;
+  }
+  static const QString kRemarks = QStringLiteral(", 備考：");
+  result.lines << QStringLiteral("部分的に一致する相手編成");
+  // Five slots make a formation, however many fields the text has.
+  const int required = 5 - unknowns;
+  QStringList searched;
+  for (const QString& field : fields)
+    if (!field.isEmpty()) searched << field;
+  for (qsizetype i = 0; i < index.teki.size(); ++i) {
+    const QString& stored = index.teki[i];
+    int hits = 0;
+    for (const QString& field : searched)
+      if (stored.contains(field)) ++hits;
+    if (hits == required) result.lines << stored + kRemarks + index.mikata[i];
+  }
+  return result;
+}
+
+}  // namespace battles

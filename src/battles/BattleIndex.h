@@ -1,0 +1,33 @@
+#pragma once
+// The battle index: the formation text and the remarks of every battle record,
+// in book order, and the searches over it.
+#include <QString>
+#include <QStringList>
+
+namespace records {
+class TBook;
+}
+
+namespace battles {
+
+struct BattleIndex {
+  QStringList teki;    // "party" of each record
+  QStringList mikata;  // "Bikou" of each record, parallel to teki
+};
+
+BattleIndex BuildBattleIndex(const records::TBook* book);
+// The battle list: "メモ" and one line per record.
+QString BattleListText(const BattleIndex& index);
+QString BattleCountText(qsizetype count);
+
+struct SearchResult {
+  bool exact = false;
+  int hit = -1;            // exact search: the first equal entry, or -1
+  QString remarks;         // exact search: the remarks of the hit
+  QStringList lines;       // partial search: heading and matching lines
+};
+
+// Exact search when every field is known, otherwise the partial search.
+SearchResult SearchFormation(const BattleIndex& index, const QString& formation);
+
+}  // namespace battles
