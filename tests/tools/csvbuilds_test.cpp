@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "records/Book.h"
+#include "rtl/commasplit.h"
+#include "rtl/errors.h"
+#include "rtl/textfile.h"
+#include "tools/CsvBuilds.h"
+
+using namespace records;
+
+namespace {
+
+std::vector<QStringList> Lines(std::initializer_list<QString> lines) {
+  std::vector<QStringList> out;
+  for (const QString& line : lines) out.push_back(rtl::SplitCommaStrict(line));
+  return out;
+}
+
+TBook* BookOf(rtl::TDataModule& container, const QString& name) {
+  return dynamic_cast<TBook*>(container.FindComponent(name));
+}
+
+TRefItem* RecordAt(TBook* book, int i) { return dynamic_cast<TRefItem*>(book->Items()->Items(i)); }
+
+QStringList Texts(const TDataItem* item) {
+  QStringList out;
+  for (int i = 0; i < item->Documents()->Count(); ++i) {
+    QString name, data;
+    item->GetTextByItemNumber(i, name, data);
+    out << name + "=" + data;
+  }
+  return out;
+}
+
+class CurrentBook : public ::testing::Test {
+ protected:
+  rtl::TDataModule container{nullptr};
+  TBook* book = nullptr;
+  void SetUp() override {
+    book = new TBook(&container);
+    book->SetName("Book_ID1");
+  }
+  TRefItem* Chara(const QString& name) {
+    auto* r = new TRefItem(&container);
+    book->Add(r);
+    r->AddDocument("CharaName", name);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
+  Chara("Alpha")->AddDocument("GazouPara", "1,2,3");
+  Chara("Beta");  // no parameters yet
+  tools::CharaBuild build = tools::BuildCharaDatabase(
+      Lines({"A,X,P,Alpha", "A,X,Q,Beta,memo", "\"A,B\",X,P,Gamma", "A,X,P,", "A,X,P,Alpha "}), book);
+  TBook* built = BookOf(*build.container, "Book_ID1");
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(built->Items()->Count(), 5);
+  EXPECT_EQ(RecordAt(built, 0)->ID(), 1u);
+  EXPECT_EQ(RecordAt(built, 1)->Name(), "Book_ID1_2");
+  EXPECT_TRUE(RecordAt(built, 0)->Selected());
+  EXPECT_EQ(Texts(RecordAt(built, 0)),
+            (QStringList{"TypeName=未決定", "CharaIdx1=A", "CharaIdx2=X", "CharaIdx3=P",
+                         "CharaName=Alpha", "GazouPara=1,2,3"}));
+  // A record without parameters gives an empty one; an unknown name none at all.
+  EXPECT_EQ(Texts(RecordAt(built, 1)).last(), "GazouPara=");
+  EXPECT_EQ(Texts(RecordAt(built, 2)),
+            (QStringList{"TypeName=未決定", "CharaIdx1=A,B", "CharaIdx2=X", "CharaIdx3=P",
+                         "CharaName=Gamma"}));
+  EXPECT_EQ(RecordAt(built, 3)->FindText("CharaName")->Strings()->Count(), 0);
+  // The untrimmed field never finds the trimmed name.
+  EXPECT_EQ(RecordAt(built, 4)->FindText("GazouPara"), nullptr);
+  EXPECT_EQ(build.lastFound, nullptr);
+  EXPECT_EQ(book->Items()->Count(), 2);  // the current book is untouched
+}
+
+TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
+  try {
+    tools::BuildCharaDatabase(Lines({"A,X,P,Alpha", "A,X"}), book);
+    FAIL();
+  } catch (const rtl::EListError& e) {
+    EXPECT_TRUE(e.Message().contains("(2)"));
+  }
+  EXPECT_THROW(tools::BuildCharaDatabase(Lines({"A,X,P,Alpha", ""}), book), rtl::EListError);
+}
+
+TEST(CsvFiles, Utf8WithMarkAndCodePage932GiveTheSameDatabase) {
+  QTemporaryDir dir;
+  const QString text = QStringLiteral("剣士,前衛,火,アルファ\r\n魔法,後衛,水,ベータ\r\n");
+  QStringEncoder sjis("Shift_JIS");
+  const QByteArray cp932 = sjis.encode(text);
+  const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+  QStringList dumps;
+  for (const QByteArray& bytes : {cp932, utf8}) {
+    QFile f(dir.filePath("chara.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    tools::CharaBuild build = tools::BuildCharaDatabase(rtl::ReadCsvFile(f.fileName()), nullptr);
+    TBook* built = BookOf(*build.container, "Book_ID1");
+    ASSERT_EQ(built->Items()->Count(), 2);
+    dumps << Texts(RecordAt(built, 0)).join("|") + Texts(RecordAt(built, 1)).join("|");
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_TRUE(dumps[0].contains("CharaName=アルファ"));
+}
+
+TEST(BattleImport, FormationAndRemarksFromFields) {
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  book->SetName("Book_ID2");
+  QStringList log;
+  tools::ImportBattleLines(Lines({"x,A,B,C,D,E,go first", "x,A,B,C,D,E,one,two", "x,A,B,C,D,E",
+                                  "x,A,B,C,D,E,\"one,two\""}),
+                           *book, container, [&](const QString& s) { log << s; });
+  EXPECT_EQ(log, QStringList(4, "A,B,C,D,E"));
+  ASSERT_EQ(book->Items()->Count(), 4);
+  EXPECT_EQ(Texts(RecordAt(book, 0)),
+            (QStringList{"TypeName=未決定", "party=A,B,C,D,E", "Bikou=go first,"}));
+  EXPECT_EQ(RecordAt(book, 1)->GetStringByName("Bikou"), "one,two,");
+  EXPECT_EQ(RecordAt(book, 2)->FindText("Bikou")->Strings()->Count(), 0);
+  EXPECT_EQ(RecordAt(book, 3)->GetStringByName("Bikou"), "one,two,");
+  EXPECT_TRUE(RecordAt(book, 0)->Selected());
+  EXPECT_THROW(tools::ImportBattleLines(Lines({"x,A,B,C,D"}), *book, container,
+                                        [](const QString&) {}),
+               rtl::EListError);
+  EXPECT_EQ(book->Items()->Count(), 4);
+}
+
+TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  book->SetName("Book_ID2");
+  book->SetPublishID(3);
+  QByteArray shots[] = {"BMshot1", "", "BMshot3"};
+  for (int i = 0; i < 3; ++i) {
+    auto* r = new TRefItem(&container);
+    book->Add(r);
+    r->SetID(QList<quint32>{4, 9, 12}[i]);
+    r->AddDocument("party", QString("A,B,C,D,%1").arg(i));
+    r->AddDocument("Bikou", "remark  \r\n\r\n");
+    r->AddDocument("Other", "dropped");
+    r->SetSelected(true);
+    r->SetNumber(5);
+    if (!shots[i].isEmpty()) {
+      rtl::TMemoryStream s(shots[i]);
+      r->SetRichTextByName("PartyImage", s, QString());
+    }
+  }
+  auto copy = tools::MakeRenumberedCopy(*book);
+  TBook* copied = BookOf(*copy, "Book_ID2");
+  ASSERT_EQ(copied->Items()->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    TRefItem* r = RecordAt(copied, i);
+    EXPECT_EQ(r->ID(), quint32(i + 1));
+    EXPECT_EQ(r->Name(), QString("Book_ID2_%1").arg(i + 1));
+    EXPECT_FALSE(r->Selected());
+    EXPECT_EQ(r->Number(), 0);
+    EXPECT_EQ(Texts(r), (QStringList{"TypeName=未決定", QString("party=A,B,C,D,%1").arg(i),
+                                     "Bikou=remark"}));
+    rtl::TMemoryStream out;
+    r->GetRichTextByName("PartyImage", out);
+    EXPECT_EQ(out.Bytes(), shots[i]);
+    EXPECT_EQ(r->Binaries()->Count(), 1);
+  }
+}
