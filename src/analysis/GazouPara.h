@@ -1,0 +1,43 @@
+#pragma once
+// The icon parameter text "GazouPara" and the matching of a feature list against
+// the parameter texts of the characters.
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace analysis {
+
+// The values as decimal integers joined by single commas, no spaces.
+QString FormatGazouPara(const std::vector<qint32>& values);
+
+// Splits the text with the strict comma split and converts every field with the
+// integer conversion (rtl::StrToInt rules). An empty text gives no value. When a field
+// is not an integer, returns false, leaves RValues untouched and, if asked, hands
+// back the field in RBadField (for the caller's conversion error).
+bool ParseGazouPara(const QString& text, std::vector<qint32>& RValues,
+                    QString* RBadField = nullptr);
+
+// One character's name and parameter text as stored in its record.
+struct TParaCandidate {
+  QString CharaName;
+  QString GazouPara;
+};
+
+struct TParaMatch {
+  // Coefficient 0 and an empty name until a candidate correlates positively.
+  double BestCorrel = 0.0;
+  QString BestName;
+  double SecondCorrel = 0.0;
+  QString SecondName;
+  // Indexes of candidates whose text is not a list of integers; they were skipped.
+  std::vector<int> Rejected;
+};
+
+// Correlates probe with every candidate whose text holds as many values as probe,
+// in order; empty texts and other counts take no part. A coefficient counts only
+// when strictly greater, so of equal ones the earlier candidate ranks higher, and
+// not-a-number never ranks.
+TParaMatch MatchGazouPara(const std::vector<qint32>& probe,
+                          std::span<const TParaCandidate> candidates);
+
+}  // namespace analysis

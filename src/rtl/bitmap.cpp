@@ -1,0 +1,172 @@
+#include "bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "memorystream.h"
+
+namespace rtl {
+
+namespace {
+
+constexpr const char* kScanLineError = "スキャンラインのインデックスが範囲を超えています";
+constexpr const char* kInvalidBitmap = "ビットマップ イメージが無効です";
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+
+void PutU16(char*& p, quint16 v) {
+  *p++ = static_cast<char>(v & 0xFF);
+  *p++ = static_cast<char>(v >> 8);
+}
+
+void PutU32(char*& p, quint32 v) {
+  for (int i = 0; i < 4; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+QImage MakeImage(int width, int height, const QColor& fill) {
+  if (width <= 0 || height <= 0) return QImage();
+  QImage image(width, height, QImage::Format_BGR888);
+  image.fill(fill);
+  return image;
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height, const QColor& fill)
+    : FImage(MakeImage(width, height, fill)) {}
+
+TBitmap::TBitmap(const QImage& image) {
+  if (!image.isNull()) FImage = image.convertToFormat(QImage::Format_BGR888);
+}
+
+void TBitmap::CheckRow(int y) const {
+  if (y < 0 || y >= FImage.height())
+    throw EInvalidGraphicOperation(QString::fromUtf8(kScanLineError));
+}
+
+const quint8* TBitmap::ScanLine(int y) const {
+  CheckRow(y);
+  return FImage.constScanLine(y);
+}
+
+quint8* TBitmap::ScanLine(int y) {
+  CheckRow(y);
+  return FImage.scanLine(y);
+}
+
+QColor TBitmap::Pixel(int x, int y) const {
+  if (x < 0 || x >= Width()) RaiseRangeError();
+  const quint8* p = ScanLine(y) + 3 * x;
+  return QColor(p[2], p[1], p[0]);
+}
+
+void TBitmap::SetPixel(int x, int y, const QColor& color) {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  quint8* p = FImage.scanLine(y) + 3 * x;
+  p[0] = static_cast<quint8>(color.blue());
+  p[1] = static_cast<quint8>(color.green());
+  p[2] = static_cast<quint8>(color.red());
+}
+
+void TBitmap::Fill(const QColor& color) {
+  if (!FImage.isNull()) FImage.fill(color);
+}
+
+void TBitmap::CopyRect(int destX, int destY, const TBitmap& source, const QRect& sourceRect) {
+  if (&source == this) {
+    // Copy from a snapshot, so that overlapping rows are read before they are written.
+    const TBitmap snapshot(source);
+    CopyRect(destX, destY, snapshot, sourceRect);
+    return;
+  }
+  // Clip in 64 bits against the source, then against this bitmap.
+  const qint64 shiftX = qint64(destX) - sourceRect.x();
+  const qint64 shiftY = qint64(destY) - sourceRect.y();
+  const qint64 left = std::max<qint64>({sourceRect.x(), 0, -shiftX});
+  const qint64 top = std::max<qint64>({sourceRect.y(), 0, -shiftY});
+  const qint64 right = std::min<qint64>(
+      {qint64(sourceRect.x()) + sourceRect.width(), source.Width(), Width() - shiftX});
+  const qint64 bottom = std::min<qint64>(
+      {qint64(sourceRect.y()) + sourceRect.height(), source.Height(), Height() - shiftY});
+  if (left >= right || top >= bottom) return;
+  const size_t bytes = static_cast<size_t>(right - left) * 3;
+  for (qint64 y = top; y < bottom; ++y) {
+    const quint8* from = source.FImage.constScanLine(static_cast<int>(y)) + 3 * left;
+    quint8* to = FImage.scanLine(static_cast<int>(y + shiftY)) + 3 * (left + shiftX);
+    std::memcpy(to, from, bytes);
+  }
+}
+
+void TBitmap::StretchDraw(const QRect& dest, const TBitmap& source) {
+  if (source.Empty() || dest.width() <= 0 || dest.height() <= 0 || Empty()) return;
+  // The 32-bit form takes Qt's area-averaging path when shrinking.
+  const QImage scaled = source.FImage.convertToFormat(QImage::Format_RGB32)
+                            .scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const TBitmap piece(scaled);
+  CopyRect(dest.x(), dest.y(), piece, QRect(0, 0, piece.Width(), piece.Height()));
+}
+
+QByteArray TBitmap::SaveToBytes() const {
+  if (FImage.isNull()) return QByteArray();
+  const qint64 width = FImage.width();
+  const qint64 height = FImage.height();
+  const qint64 rowBytes = width * 3;
+  const qint64 stride = (rowBytes + 3) & ~qint64(3);
+  const qint64 imageSize = stride * height;
+  const qint64 fileSize = kFileHeaderSize + kInfoHeaderSize + imageSize;
+  if (fileSize > std::numeric_limits<quint32>::max()) RaiseRangeError();
+
+  QByteArray out(fileSize, '\0');
+  char* p = out.data();
+  // File header.
+  *p++ = 'B';
+  *p++ = 'M';
+  PutU32(p, static_cast<quint32>(fileSize));
+  PutU16(p, 0);
+  PutU16(p, 0);
+  PutU32(p, kFileHeaderSize + kInfoHeaderSize);
+  // Info header: positive height, so rows run bottom-up.
+  PutU32(p, kInfoHeaderSize);
+  PutU32(p, static_cast<quint32>(width));
+  PutU32(p, static_cast<quint32>(height));
+  PutU16(p, 1);   // planes
+  PutU16(p, 24);  // bits per pixel
+  PutU32(p, 0);   // no compression
+  PutU32(p, static_cast<quint32>(imageSize));
+  PutU32(p, 0);  // horizontal resolution
+  PutU32(p, 0);  // vertical resolution
+  PutU32(p, 0);  // colours used
+  PutU32(p, 0);  // important colours
+  for (qint64 y = height - 1; y >= 0; --y) {
+    std::memcpy(p, FImage.constScanLine(static_cast<int>(y)), static_cast<size_t>(rowBytes));
+    p += stride;  // the padding bytes are already zero
+  }
+  return out;
+}
+
+void TBitmap::LoadFromBytes(const QByteArray& bytes) {
+  if (bytes.isEmpty()) {
+    FImage = QImage();
+    return;
+  }
+  QImage decoded;
+  if (!decoded.loadFromData(bytes, "BMP") || decoded.isNull())
+    throw EInvalidGraphic(QString::fromUtf8(kInvalidBitmap));
+  FImage = decoded.convertToFormat(QImage::Format_BGR888);
+}
+
+void TBitmap::SaveToStream(TMemoryStream& stream) const {
+  const QByteArray bytes = SaveToBytes();
+  stream.Write(bytes.constData(), bytes.size());
+}
+
+void TBitmap::LoadFromStream(TMemoryStream& stream) {
+  const qint64 start = stream.Position();
+  const qint64 rest = stream.Size() - start;
+  LoadFromBytes(rest > 0 ? stream.Bytes().mid(start, rest) : QByteArray());
+  stream.SetPosition(stream.Size());
+}
+
+}  // namespace rtl

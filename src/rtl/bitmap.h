@@ -1,0 +1,71 @@
+#pragma once
+// A 24-bit bitmap: rows of blue, green, red bytes, row 0 at the top.
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include "errors.h"
+
+namespace rtl {
+
+class TMemoryStream;
+
+// A drawing operation the bitmap cannot perform, such as a row outside it.
+class EInvalidGraphicOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Bytes that are not a picture the bitmap can decode.
+class EInvalidGraphic : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TBitmap {
+ public:
+  // An empty bitmap, 0 x 0.
+  TBitmap() = default;
+  // A width x height bitmap filled with fill; a size below 0 counts as 0.
+  TBitmap(int width, int height, const QColor& fill = Qt::black);
+  // Takes any picture and stores it as 24 bits per pixel.
+  explicit TBitmap(const QImage& image);
+
+  int Width() const { return FImage.width(); }
+  int Height() const { return FImage.height(); }
+  bool Empty() const { return FImage.isNull(); }
+
+  // Row y as 3 * Width() bytes, blue, green, red per pixel; a row outside the
+  // bitmap raises EInvalidGraphicOperation.
+  const quint8* ScanLine(int y) const;
+  quint8* ScanLine(int y);
+
+  QColor Pixel(int x, int y) const;
+  // Like a canvas, a point outside the bitmap is ignored.
+  void SetPixel(int x, int y, const QColor& color);
+  void Fill(const QColor& color);
+
+  // Copies the pixels of source's rectangle 1:1 to (destX, destY); the parts that
+  // fall outside either bitmap are left out, so those destination pixels keep their value.
+  void CopyRect(int destX, int destY, const TBitmap& source, const QRect& sourceRect);
+  // Draws the whole source scaled into dest with an area-averaging (halftone) stretch.
+  void StretchDraw(const QRect& dest, const TBitmap& source);
+
+  // The same picture as a 24-bit bottom-up BMP file image; an empty bitmap gives no bytes.
+  QByteArray SaveToBytes() const;
+  // Replaces the picture by a BMP file image (any BMP that Qt decodes); no bytes give
+  // an empty bitmap, anything else raises EInvalidGraphic and leaves the bitmap unchanged.
+  void LoadFromBytes(const QByteArray& bytes);
+  // Stream forms: writing goes at the stream's position, reading takes the rest of the stream.
+  void SaveToStream(TMemoryStream& stream) const;
+  void LoadFromStream(TMemoryStream& stream);
+
+  const QImage& Image() const { return FImage; }
+
+ private:
+  void CheckRow(int y) const;
+  QImage FImage;  // always Format_BGR888 or null
+};
+
+}  // namespace rtl

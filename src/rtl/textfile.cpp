@@ -1,0 +1,87 @@
+#include "textfile.h"
+
+#include <QStringDecoder>
+#include <cstring>
+
+#include "commasplit.h"
+#include "files.h"
+#include "strings.h"
+
+namespace rtl {
+
+namespace {
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const QByteArray& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    // Plain ASCII, eight bytes at a time.
+    if (end - p >= 8) {
+      quint64 word;
+      std::memcpy(&word, p, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int length;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p < length) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (int k = 2; k < length; ++k)
+      if ((p[k] & 0xC0) != 0x80) return false;
+    p += length;
+  }
+  return true;
+}
+
+QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  return decoder.decode(bytes);
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray& bytes) {
+  const QByteArrayView view(bytes);
+  if (view.startsWith("\xEF\xBB\xBF")) return Decode(QStringConverter::Utf8, view.sliced(3));
+  if (view.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, view.sliced(2));
+  if (view.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, view.sliced(2));
+  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
+  // ICU's Shift_JIS is the Windows code page 932 mapping (NEC and IBM extensions included).
+  QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
+  return decoder.decode(view);
+}
+
+std::vector<QString> ReadTextFileLines(const QString& path) {
+  return SplitLines(DecodeText(ReadWholeFile(path)));
+}
+
+std::vector<QStringList> ReadCsvFile(const QString& path) {
+  const std::vector<QString> lines = ReadTextFileLines(path);
+  std::vector<QStringList> rows;
+  rows.reserve(lines.size());
+  for (const QString& line : lines) rows.push_back(SplitCommaStrict(line));
+  return rows;
+}
+
+}  // namespace rtl

@@ -1,0 +1,23 @@
+#pragma once
+// Mean, sample standard deviation and correlation of short lists of whole numbers.
+// Each returns false, leaving the result as passed in, when the list cannot give one.
+// Degenerate data gives IEEE special values instead (0/0 is not-a-number), with true.
+#include <QtGlobal>
+#include <vector>
+
+namespace util {
+
+// False when NumList is null or empty. The sum is a 32-bit integer: overflow
+// raises rtl::EIntOverflow.
+bool GetNumAverage(const std::vector<qint32>* NumList, double& RAvg);
+// False when NumList is null or empty.
+bool GetNumAverage(const std::vector<quint8>* NumList, double& RAvg);
+// Sample deviation (divisor n - 1). False only when NumList is null: one value
+// gives not-a-number, no value gives 0.
+bool GetStdev(const std::vector<quint8>* NumList, double& RStd);
+// Pearson's coefficient. False when a list is null, the counts differ or are 0;
+// a list whose values are all equal gives not-a-number.
+bool GetSoukanR(const std::vector<qint32>* NumListX, const std::vector<qint32>* NumListY,
+                double& RRk);
+
+}  // namespace util
