@@ -1,0 +1,173 @@
+#include "rtl/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "qt_print.h"
+#include "rtl/errors.h"
+
+namespace {
+
+QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+class Files : public testing::Test {
+ protected:
+  QString Path(const QString& name) const { return FDir.filePath(name); }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    QFile f(Path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return Path(name);
+  }
+  QStringList Entries() const {
+    return QDir(FDir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  QTemporaryDir FDir;
+};
+
+// Lowers the file size limit for the process, so that the disk refuses a write.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    rlimit lowered = FOld;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+
+ private:
+  rlimit FOld{};
+  void (*FOldHandler)(int) = nullptr;
+};
+
+TEST_F(Files, ResolveIgnoresLetterCasePreferringTheExactName) {
+  const QString folder = FDir.path();
+  Write("Chara.dfm", "c");
+  Write("party.dfm", "p1");
+  Write("Party.dfm", "p2");
+  EXPECT_EQ(rtl::ResolveFileName(folder, "chara.dfm"), Path("Chara.dfm"));
+  EXPECT_EQ(rtl::ResolveFileName(folder, "CHARA.DFM"), Path("Chara.dfm"));
+  EXPECT_EQ(rtl::ResolveFileName(folder, "party.dfm"), Path("party.dfm"));
+  EXPECT_EQ(rtl::ResolveFileName(folder, "Party.dfm"), Path("Party.dfm"));
+  EXPECT_TRUE(QStringList({Path("party.dfm"), Path("Party.dfm")})
+                  .contains(rtl::ResolveFileName(folder, "PARTY.DFM")));
+  // Nothing of that name: the system's own spelling.
+  EXPECT_EQ(rtl::ResolveFileName(folder, "chara.ba1"), Path("chara.ba1"));
+  EXPECT_EQ(rtl::ResolveFileName(folder + "/", "chara.ba1"), Path("chara.ba1"));
+  EXPECT_EQ(rtl::ResolveFileName(Path("nowhere"), "Chara.dfm"), Path("nowhere") + "/Chara.dfm");
+}
+
+TEST_F(Files, WriteReplacesAtomicallyAndReadsBack) {
+  const QString path = Write("Party.dfm", "old content that is longer");
+  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+  QFile::setPermissions(path, mode);
+  QByteArray bytes(300000, '\0');
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  rtl::WriteFileAtomically(path, bytes);
+  EXPECT_TRUE(rtl::ReadWholeFile(path) == bytes);
+  EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+  EXPECT_THROW(rtl::WriteFileAtomically(FDir.path(), "x"), rtl::EFCreateError);
+  rtl::WriteFileAtomically(Path("new.dfm"), "");
+  EXPECT_EQ(rtl::ReadWholeFile(Path("new.dfm")), "");
+  EXPECT_EQ(Entries(), (QStringList{"Party.dfm", "new.dfm"}));
+}
+
+struct CreateFailure {
+  const char* what;
+  const char* target;  // below the temporary folder, which holds a regular file "plain"
+  int error;
+};
+
+class FilesCreateFailure : public Files, public testing::WithParamInterface<CreateFailure> {};
+
+TEST_P(FilesCreateFailure, RaisesTheCreateErrorAndWritesNothing) {
+  Write("plain", "untouched");
+  const QString path = Path(GetParam().target);
+  try {
+    rtl::WriteFileAtomically(path, "data");
+    ADD_FAILURE() << "no create error";
+  } catch (const rtl::EFCreateError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + path +
+                               QStringLiteral("\" を作成できません。") +
+                               SystemMessage(GetParam().error));
+  }
+  EXPECT_EQ(Entries(), QStringList{"plain"});
+  EXPECT_EQ(rtl::ReadWholeFile(Path("plain")), "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FilesCreateFailure,
+                         testing::Values(CreateFailure{"missing folder", "none/Chara.dfm", ENOENT},
+                                         CreateFailure{"parent is a file", "plain/Chara.dfm",
+                                                       ENOTDIR}));
+
+TEST_F(Files, RefusedWriteRaisesTheWriteErrorAndKeepsTheTarget) {
+  const QString path = Write("Chara.dfm", "the previous database");
+  const QByteArray big(1 << 20, 'x');
+  try {
+    FileSizeLimit limit(64 * 1024);
+    rtl::WriteFileAtomically(path, big);
+    ADD_FAILURE() << "no write error";
+  } catch (const rtl::EWriteError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("ストリームへの書き込みエラー: ") + SystemMessage(EFBIG));
+  }
+  EXPECT_EQ(rtl::ReadWholeFile(path), "the previous database");
+  EXPECT_EQ(Entries(), QStringList{"Chara.dfm"});
+}
+
+TEST_F(Files, ReadFailuresRaiseTheOpenError) {
+  Write("plain", "x");
+  struct Case {
+    QString path;
+    int error;
+  };
+  for (const Case& c : {Case{Path("missing.dfm"), ENOENT}, Case{Path("plain/x"), ENOTDIR}}) {
+    try {
+      rtl::ReadWholeFile(c.path);
+      ADD_FAILURE() << "no open error";
+    } catch (const rtl::EFOpenError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + c.path +
+                                 QStringLiteral(" は開けません。 ") + SystemMessage(c.error) +
+                                 QStringLiteral(" "));
+    }
+  }
+  EXPECT_THROW(rtl::ReadWholeFile(FDir.path()), rtl::EFOpenError);
+}
+
+TEST_F(Files, CopyOverwritesAndReportsFailureWithoutThrowing) {
+  Write("chara.ba1", "previous");
+  Write("Chara.dfm", "current");
+  EXPECT_TRUE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("chara.ba1")));
+  EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
+  EXPECT_TRUE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("chara.ba2")));
+  EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba2")), "current");
+
+  EXPECT_FALSE(rtl::CopyFileOverwrite(Path("missing"), Path("chara.ba1")));
+  EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
+  EXPECT_FALSE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("none/chara.ba1")));
+  EXPECT_EQ(Entries(), (QStringList{"Chara.dfm", "chara.ba1", "chara.ba2"}));
+}
+
+TEST_F(Files, ForceDirectoriesMakesEveryMissingLevel) {
+  const QString nested = Path("a/b/c");
+  rtl::ForceDirectories(nested);
+  EXPECT_TRUE(QDir(nested).exists());
+  rtl::ForceDirectories(nested);  // already there
+  Write("plain", "x");
+  EXPECT_THROW(rtl::ForceDirectories(Path("plain/sub")), rtl::EFCreateError);
+  EXPECT_FALSE(QFileInfo::exists(Path("plain/sub")));
+}
+
+}  // namespace
