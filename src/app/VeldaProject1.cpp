@@ -1,11 +1,16 @@
+// VeldaProject1: the program. Creates the main window and runs the event loop
+// until the window closes.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/SignalClose.h"
+#include "app/VeldaUnit1.h"
+#include "records/Registration.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Velda Project1"));
-  window.resize(947, 795);
+  QApplication application(argc, argv);
+  records::RegisterRecordClasses();
+  app::TForm1 window;
+  app::TSignalCloser closer(&window);
   window.show();
-  return app.exec();
+  return application.exec();
 }

@@ -54,6 +54,13 @@ void TDataModule::DefineProperties(TFiler& filer) {
       "OldCreateOrder", [](TReader& r) { r.ReadIdent(); }, [](TWriter&) {}, false);
 }
 
+void TDataModule::GetChildren(const GetChildProc& proc, TComponent* root) {
+  TComponent::GetChildren(proc, root);
+  if (root != this) return;
+  for (TComponent* component : Components())
+    if (!component->HasParent()) proc(component);
+}
+
 const ClassInfo& TImageList::StaticClassInfo() {
   static const ClassInfo info{QStringLiteral("TImageList"), &TComponent::StaticClassInfo(),
                               &CreateComponent<TImageList>, {}};

@@ -29,6 +29,8 @@ class TDataModule : public TComponent {
   qint32 PixelsPerInch() const { return FPixelsPerInch; }
 
   void DefineProperties(TFiler& filer) override;
+  // Written as the root, its children are the owned components without a parent.
+  void GetChildren(const GetChildProc& proc, TComponent* root) override;
 
  private:
   // Held as read and written back unchanged.

@@ -1,0 +1,37 @@
+#pragma once
+// The window's modal boxes and its file-open dialog behind one interface, so
+// that tests answer them instead of a person.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace app {
+
+// A file-open dialog: one file type with its display name and mask.
+struct TOpenDialog {
+  QString FilterName;
+  QString FilterMask;
+  QString FileName;  // the chosen file after a successful Execute
+};
+
+class TDialogs {
+ public:
+  virtual ~TDialogs() = default;
+  // A modal box with the text and one OK button.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // The default error report: the error's message in a modal box with one OK button.
+  virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // The chosen file, or nothing when the user cancels.
+  virtual std::optional<QString> OpenFile(QWidget* parent, const TOpenDialog& dialog) = 0;
+};
+
+// The real boxes and dialog of the window toolkit.
+class TQtDialogs : public TDialogs {
+ public:
+  void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& message) override;
+  std::optional<QString> OpenFile(QWidget* parent, const TOpenDialog& dialog) override;
+};
+
+}  // namespace app

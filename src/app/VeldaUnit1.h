@@ -1,0 +1,251 @@
+#pragma once
+// VeldaUnit1: the main window TForm1, its controls, the state that its
+// operations share, and the operations themselves. The methods are defined by
+// subsystem: the lifecycle, database files and character tree in app/, the
+// screenshot analysis in analysis/, the battle database in battles/ and the
+// CSV builds in tools/.
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+#include "app/Dialogs.h"
+#include "rtl/component.h"
+#include "rtl/errors.h"
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace rtl {
+class TDataModule;
+class TStringList;
+class TStrings;
+}  // namespace rtl
+
+namespace records {
+class TBook;
+class TRefItem;
+}  // namespace records
+
+namespace app {
+
+class TImageControl;
+class TClickLineEdit;
+
+// What the window takes from its process. Tests give their own, so that no
+// window of theirs touches the real executable's folder or shows a real box.
+struct TFormEnvironment {
+  QString ExePath;      // the executable's full path; its folder holds the databases
+  QString CommandLine;  // the process's full command line, program path included
+  std::shared_ptr<TDialogs> Dialogs;
+
+  static TFormEnvironment FromProcess();
+};
+
+class TForm1 : public QWidget, public rtl::TComponent {
+  RTL_DECLARE_CLASS(TForm1)
+
+ public:
+  explicit TForm1(TFormEnvironment environment = TFormEnvironment::FromProcess());
+  ~TForm1() override;
+
+  // ---------------------------------------------------------------- controls
+  // Left column: the character tree and the paste buttons.
+  QPushButton* Button10 = nullptr;  // "折りたたみ"
+  QPushButton* Button11 = nullptr;  // "展開"
+  QTreeWidget* TreeView1 = nullptr;
+  QPushButton* Button14 = nullptr;
+  QPushButton *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Button18 = nullptr,
+              *Button19 = nullptr;
+  // Middle column: the five formation slots.
+  QLabel* Label5 = nullptr;
+  QLabel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr,
+         *Panel5 = nullptr;
+  QPushButton *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button6 = nullptr,
+              *Button7 = nullptr;
+  QPushButton *Button8 = nullptr, *Button9 = nullptr, *Button2 = nullptr;
+  // Right area: the screenshots, the formation line, the remarks and the database buttons.
+  TImageControl* Image1 = nullptr;
+  QPushButton *Button25 = nullptr, *Button26 = nullptr;
+  TImageControl* Image4 = nullptr;
+  QPushButton *Button28 = nullptr, *Button29 = nullptr, *Button35 = nullptr;
+  QSlider* TrackBar2 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Panel6 = nullptr;
+  QLabel* Label4 = nullptr;  // inside Panel6
+  QPushButton* Button13 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPlainTextEdit* Memo2 = nullptr;
+  QPushButton *Button12 = nullptr, *Button24 = nullptr, *ButtonDBOpen = nullptr;
+  // Bottom: the list memo and the home-page line.
+  QPlainTextEdit* Memo3 = nullptr;
+  QLabel* Label8 = nullptr;
+  TClickLineEdit* Edit4 = nullptr;
+  // Never shown.
+  QLabel* Label3 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QPushButton* Button34 = nullptr;
+  // Management tools, shown by the management switch.
+  QPlainTextEdit* Memo1 = nullptr;
+  TImageControl *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
+  QPushButton *Button21 = nullptr, *Button22 = nullptr, *Button23 = nullptr, *Button1 = nullptr,
+              *Button30 = nullptr, *Button31 = nullptr, *Button27 = nullptr, *Button32 = nullptr,
+              *Button33 = nullptr, *Button20 = nullptr;
+  // Non-visual components.
+  QObject* ActionList1 = nullptr;
+  QAction *DmfOpenDialog = nullptr, *SearchParty = nullptr, *Loading = nullptr,
+          *FormCreating = nullptr, *FormShowing = nullptr, *UpDateDB = nullptr;
+  TOpenDialog OpenDialog1;
+
+  // ------------------------------------------------------------ shared state
+  rtl::TDataModule* CharaContainer = nullptr;  // owned by the window
+  rtl::TDataModule* PartyContainer = nullptr;  // owned by the window
+  records::TBook* DBook = nullptr;             // "Book_ID1" in CharaContainer
+  records::TBook* BBook = nullptr;             // "Book_ID2" in PartyContainer
+  records::TRefItem* DChara = nullptr;         // the character last picked in the tree
+  QString AppPath;                             // ends with a directory separator
+  QString DirMark;
+  QString MyCharaDfm;
+  QString MyPartyDfm;
+  QString FIniFileName;
+  std::unique_ptr<rtl::TStringList> DTekiList;    // battle index: formation texts
+  std::unique_ptr<rtl::TStringList> DMikataList;  // battle index: remarks
+
+  // ------------------------------------------- lifecycle (app/VeldaUnit1.cpp)
+  void FormCreate(QObject* Sender);
+  void FormCreatingExecute(QObject* Sender);
+  void FormShow(QObject* Sender);
+  void FormShowingExecute(QObject* Sender);
+  // Writes both databases and the settings; raises when a database write fails.
+  void FormClose(QObject* Sender);
+  void KaigyouButton(QPushButton* DButton, const QString& DS1, const QString& DS2);
+  void VisibleOn(const rtl::TStrings* CtrlList);
+  void Edit4Click(QObject* Sender);
+  void Memo1Change(QObject* Sender);
+  void Button20Click(QObject* Sender);
+  void Image2Click(QObject* Sender);
+  // The control of the window with this name, letter case ignored, or null.
+  QWidget* FindControl(const QString& name) const;
+  bool ManagementMode() const { return FManagementMode; }
+
+  // -------------------------------------------- settings (app/VeldaUnit1Settings.cpp)
+  void ReadFormsetting(QWidget* Ctrl);
+  void WriteFormsetting(QWidget* Ctrl);
+
+  // ---------------------------------------- database files (app/VeldaUnit1Databases.cpp)
+  void CreateCharaContainer(QObject* Sender);
+  void CreatePartyContainer(QObject* Sender);
+  void LoadingExecute(QObject* Sender);
+  void AddExampleItem(QObject* Sender);
+  void SaveChara(QObject* Sender);
+  void SaveParty(QObject* Sender);
+  // The database file's path in the executable's folder, letter case ignored.
+  QString DatabasePath(const QString& fileName) const;
+
+  // ---------------------------------------- character tree (app/VeldaUnit1CharaTree.cpp)
+  void MakeTreeViewByDfm();
+  void Button10Click(QObject* Sender);
+  void Button11Click(QObject* Sender);
+
+  // -------------------------------------------------- formation slots (battles/)
+  void Button2Click(QObject* Sender);
+  void Button3Click(QObject* Sender);
+  void Button4Click(QObject* Sender);
+  void Button5Click(QObject* Sender);
+  void Button6Click(QObject* Sender);
+  void Button7Click(QObject* Sender);
+  void Button8Click(QObject* Sender);
+  void Button9Click(QObject* Sender);
+  void Button14Click(QObject* Sender);
+  void Button15Click(QObject* Sender);
+  void Button16Click(QObject* Sender);
+  void Button17Click(QObject* Sender);
+  void Button18Click(QObject* Sender);
+  void Button19Click(QObject* Sender);
+  void TreeView1Click(QObject* Sender);
+
+  // ------------------------------------------- battle index and search (battles/)
+  void ReadBattleDB();
+  void SearchPartyExecute(QObject* Sender);
+  void Button13Click(QObject* Sender);
+
+  // --------------------------------- recording, deleting, merging (battles/)
+  void UpDateDBExecute(QObject* Sender);
+  void Button12Click(QObject* Sender);
+  void Button24Click(QObject* Sender);
+  void DmfOpenDialogExecute(QObject* Sender);
+
+  // ------------------------------------------------- screenshots (analysis/)
+  void Button25Click(QObject* Sender);
+  void Button26Click(QObject* Sender);
+  void Button28Click(QObject* Sender);
+  void Button29Click(QObject* Sender);
+  void Button34Click(QObject* Sender);
+  void Button35Click(QObject* Sender);
+  void TrackBar1Change(QObject* Sender);
+  void TrackBar2Change(QObject* Sender);
+  void Button22Click(QObject* Sender);
+  void Button23Click(QObject* Sender);
+
+  // ---------------------------------------------------- CSV builds (tools/)
+  void Button1Click(QObject* Sender);
+  void Button21Click(QObject* Sender);
+  void Button27Click(QObject* Sender);
+  void Button30Click(QObject* Sender);
+  void Button31Click(QObject* Sender);
+  void Button32Click(QObject* Sender);
+  void Button33Click(QObject* Sender);
+
+  // ------------------------------------------------------------ error report
+  // Runs one handler: an error it raises ends it and is shown by the default
+  // error report. True when the handler ran to its end.
+  template <class Handler>
+  bool Guard(Handler&& handler) noexcept;
+  void ReportError(const QString& message) noexcept;
+  TDialogs& Dialogs() const { return *FEnvironment.Dialogs; }
+  const TFormEnvironment& Environment() const { return FEnvironment; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();   // app/VeldaUnit1Layout.cpp
+  void ConnectHandlers();  // app/VeldaUnit1.cpp
+  void ReleaseDatabases();
+  static records::TBook* FindBook(rtl::TDataModule* container, const QString& name);
+
+  TFormEnvironment FEnvironment;
+  bool FManagementMode = false;
+  // Backup rotations already done by a close whose writes failed: a second
+  // attempt writes again without rotating the backups once more.
+  bool FCharaRotated = false;
+  bool FPartyRotated = false;
+};
+
+// The one main window; set as soon as its construction begins.
+extern TForm1* Form1;
+
+template <class Handler>
+bool TForm1::Guard(Handler&& handler) noexcept {
+  try {
+    handler();
+    return true;
+  } catch (const rtl::Exception& error) {
+    ReportError(error.Message());
+  } catch (const std::exception& error) {
+    ReportError(QString::fromLocal8Bit(error.what()));
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,210 @@
+// The window's layout: every control with its name, caption and place, as the
+// form was designed. The creation steps then change some of the captions.
+#include <QAction>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include "app/Controls.h"
+#include "app/VeldaUnit1.h"
+
+namespace app {
+
+namespace {
+
+enum class Start { Shown, Management, Never };
+
+// Client area of the window, and where it stands before the settings are read.
+constexpr int kClientWidth = 947;
+constexpr int kClientHeight = 795;
+constexpr int kDesignLeft = 200;
+constexpr int kDesignTop = 100;
+
+// The platform's system colour for the active caption gradient.
+const QColor kGradientActiveCaption(185, 209, 234);
+
+const char* const kHomePage = "https://velda.example/";
+
+const char* const kManagementList[] = {"Memo1",   "Button21", "Button30", "Edit3",    "Button22",
+                                       "Edit1",   "Edit2",    "Button23", "Button30", "Button31",
+                                       "Button1", "Button32", "Button27", "Button33", "Image5",
+                                       "Image2",  "Image3",   "Button20", "Label7"};
+
+template <class T>
+T* Place(T* control, const char* name, const QRect& bounds, Start start) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(bounds);
+  if (start != Start::Shown) control->hide();
+  return control;
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QFont WindowFont() {
+  QFont font;
+  const QString segoe = QStringLiteral("Segoe UI");
+  if (QFontDatabase::families().contains(segoe))
+    font.setFamily(segoe);
+  else
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")});
+  font.setPixelSize(12);  // 9 points at 96 dots per inch
+  return font;
+}
+
+}  // namespace
+
+void TForm1::CreateControls() {
+  setWindowTitle(QStringLiteral("Velda Project1"));
+  setFont(WindowFont());
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kGradientActiveCaption);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  move(kDesignLeft, kDesignTop);
+  resize(kClientWidth, kClientHeight);
+
+  auto button = [this](const char* name, const char* caption, QRect bounds,
+                       Start start = Start::Shown) {
+    return Place(new QPushButton(Text(caption), this), name, bounds, start);
+  };
+  auto label = [this](const char* name, const char* caption, QRect bounds,
+                      Start start = Start::Shown, QWidget* parent = nullptr) {
+    return Place(new QLabel(Text(caption), parent ? parent : this), name, bounds, start);
+  };
+  auto panel = [this](const char* name, const char* caption, QRect bounds) {
+    auto* p = Place(new QLabel(Text(caption), this), name, bounds, Start::Shown);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setAlignment(Qt::AlignCenter);
+    return p;
+  };
+  auto memo = [this](const char* name, const QString& text, QRect bounds, Start start,
+                     bool bothScrollBars) {
+    auto* m = Place(new QPlainTextEdit(text, this), name, bounds, start);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (bothScrollBars) {
+      m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
+    return m;
+  };
+  auto edit = [this](const char* name, const char* text, QRect bounds, Start start) {
+    return Place(new QLineEdit(Text(text), this), name, bounds, start);
+  };
+  auto image = [this](const char* name, QRect bounds, Start start = Start::Shown) {
+    return Place(new TImageControl(this), name, bounds, start);
+  };
+  auto trackBar = [this](const char* name, QRect bounds, Start start) {
+    auto* t = Place(new QSlider(Qt::Horizontal, this), name, bounds, start);
+    t->setRange(0, 200);
+    t->setValue(100);
+    t->setTickPosition(QSlider::TicksBelow);
+    t->setTickInterval(10);
+    return t;
+  };
+
+  // Left column.
+  Button10 = button("Button10", "折りたたみ", {7, 8, 75, 25});
+  Button11 = button("Button11", "展開", {88, 8, 75, 25});
+  TreeView1 = Place(new QTreeWidget(this), "TreeView1", {7, 39, 225, 442}, Start::Shown);
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setColumnCount(1);
+  TreeView1->setIndentation(19);
+  Button14 = button("Button14", "メモの選択部分を編成内容に貼付", {7, 495, 225, 24});
+  Button15 = button("Button15", "1に貼付", {7, 521, 73, 22});
+  Button16 = button("Button16", "2に貼付", {83, 521, 73, 22});
+  Button17 = button("Button17", "3に貼付", {159, 521, 73, 22});
+  Button18 = button("Button18", "4に貼付", {7, 545, 73, 22});
+  Button19 = button("Button19", "5に貼付", {83, 545, 73, 22});
+
+  // Middle column: the slots, each with its "Clear" button.
+  Label5 = label("Label5", "編成内容", {240, 70, 100, 16});
+  QLabel** slotPanels[] = {&Panel1, &Panel2, &Panel3, &Panel4, &Panel5};
+  QPushButton** clears[] = {&Button3, &Button4, &Button5, &Button6, &Button7};
+  const int slotTops[] = {90, 137, 184, 232, 278};
+  for (int i = 0; i < 5; ++i) {
+    const QByteArray panelName = "Panel" + QByteArray::number(i + 1);
+    const QByteArray clearName = "Button" + QByteArray::number(i + 3);
+    *slotPanels[i] =
+        panel(panelName.constData(), panelName.constData(), {238, slotTops[i], 178, 41});
+    *clears[i] = button(clearName.constData(), "Clear", {419, slotTops[i] + 8, 41, 25});
+  }
+  Button8 = button("Button8", "敵(防衛)", {238, 326, 72, 40});
+  Button9 = button("Button9", "味方(攻撃)", {314, 326, 72, 40});
+  Button2 = button("Button2", "All Clear", {390, 326, 70, 40});
+  // Never shown: the zoom of the opponent screenshot.
+  Label3 = label("Label3", "Label3", {240, 8, 40, 16}, Start::Never);
+  TrackBar1 = trackBar("TrackBar1", {238, 26, 150, 28}, Start::Never);
+  Button34 = button("Button34", "サイズ調整", {390, 26, 70, 25}, Start::Never);
+
+  // Right area.
+  Image1 = image("Image1", {467, 11, 439, 98});
+  Button25 = button("Button25", "画像貼付", {467, 114, 100, 40});
+  Button26 = button("Button26", "解析・検索", {573, 114, 100, 40});
+  Image4 = image("Image4", {467, 162, 439, 87});
+  Button28 = button("Button28", "画像貼付", {467, 243, 100, 40});
+  Button29 = button("Button29", "画像Clear", {573, 243, 100, 40});
+  Button35 = button("Button35", "サイズ調整", {679, 243, 80, 25});
+  TrackBar2 = trackBar("TrackBar2", {765, 243, 140, 28}, Start::Shown);
+  Label6 = label("Label6", "Label6", {908, 248, 32, 16});
+  Label1 = label("Label1", "相手編成", {467, 289, 80, 16});
+  Panel6 = panel("Panel6", "", {467, 305, 380, 26});
+  Label4 = label("Label4", "Label4", {4, 4, 372, 18}, Start::Shown, Panel6);
+  Button13 = button("Button13", "攻め検索", {853, 304, 80, 28});
+  Label2 = label("Label2", "備考", {467, 336, 40, 16});
+  Memo2 = memo("Memo2", QStringLiteral("Memo2"), {467, 352, 466, 40}, Start::Shown, false);
+  Button12 = button("Button12", "DBに追加または更新", {467, 396, 150, 28});
+  Button24 = button("Button24", "DBから削除", {623, 396, 120, 28});
+  ButtonDBOpen = button("ButtonDBOpen", "別DBファイルから追加", {749, 396, 150, 28});
+
+  // Bottom.
+  Memo3 = memo("Memo3", Text("メモ"), {290, 436, 650, 189}, Start::Shown, false);
+  Label8 = label("Label8", "アプリHP", {290, 635, 60, 16});
+  Edit4 = Place(new TClickLineEdit(QString::fromLatin1(kHomePage), this), "Edit4",
+                {356, 631, 400, 22}, Start::Shown);
+  Edit4->setReadOnly(true);
+
+  // Management tools: the left column under the paste buttons and the bottom row.
+  Button21 = button("Button21", "C_DB作成(設計)", {7, 573, 110, 24}, Start::Management);
+  Button27 = button("Button27", "B_DB作成(設計)", {122, 573, 110, 24}, Start::Management);
+  Button30 = button("Button30", "chara.csvの読み込み(設計)", {7, 599, 225, 24}, Start::Management);
+  Button31 = button("Button31", "chara.dfmの読み込み(設計)", {7, 625, 225, 24}, Start::Management);
+  Button1 = button("Button1", "chara.dfmの作成(設計)", {7, 651, 225, 24}, Start::Management);
+  Button32 = button("Button32", "party.dfmの作成(設計)", {7, 677, 225, 24}, Start::Management);
+  Button33 = button("Button33", "Button33", {7, 703, 110, 24}, Start::Management);
+  Button20 = button("Button20", "Webで検索", {122, 703, 110, 24}, Start::Management);
+  Button22 = button("Button22", "パラメーター保存(設計)", {7, 729, 225, 24}, Start::Management);
+  Button23 = button("Button23", "貼り付けて比較(設計)", {7, 755, 225, 24}, Start::Management);
+  Edit1 = edit("Edit1", "Edit1(設計)", {238, 662, 220, 22}, Start::Management);
+  Edit2 = edit("Edit2", "Edit2(設計)", {238, 688, 220, 22}, Start::Management);
+  Edit3 = edit("Edit3", "Edit3（設計）", {238, 714, 220, 22}, Start::Management);
+  Label7 = label("Label7", "Correl", {238, 742, 462, 16}, Start::Management);
+  Image2 = image("Image2", {464, 662, 53, 53}, Start::Management);
+  Image3 = image("Image3", {523, 662, 85, 60}, Start::Management);
+  Image5 = image("Image5", {614, 662, 85, 60}, Start::Management);
+  QStringList managementList;
+  for (const char* name : kManagementList) managementList << QString::fromLatin1(name);
+  Memo1 = memo("Memo1", managementList.join(u'\n'), {706, 662, 234, 126}, Start::Management, true);
+
+  // Non-visual components.
+  ActionList1 = new QObject(this);
+  ActionList1->setObjectName(QStringLiteral("ActionList1"));
+  auto action = [this](const char* name) {
+    auto* a = new QAction(QString::fromLatin1(name), ActionList1);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+  };
+  DmfOpenDialog = action("DmfOpenDialog");
+  SearchParty = action("SearchParty");
+  Loading = action("Loading");
+  FormCreating = action("FormCreating");
+  FormShowing = action("FormShowing");
+  UpDateDB = action("UpDateDB");
+  OpenDialog1.FilterName = QStringLiteral("VeldaDB");
+  OpenDialog1.FilterMask = QStringLiteral("party.dfm");
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// The window's position and size in the settings file beside the executable.
+#include "app/VeldaUnit1.h"
+#include "util/PelkSettings.h"
+
+namespace app {
+
+namespace {
+
+// A window's edges as the settings functions see them. The size is the client
+// size, the one that resize() sets, so that a stored size comes back unchanged;
+// the position is the frame's, as move() takes it.
+class TWidgetBounds : public util::TControlBounds {
+ public:
+  explicit TWidgetBounds(QWidget* widget) : FWidget(widget) {}
+  int Left() const override { return FWidget->x(); }
+  int Top() const override { return FWidget->y(); }
+  int Width() const override { return FWidget->width(); }
+  int Height() const override { return FWidget->height(); }
+  void SetLeft(int value) override { FWidget->move(value, FWidget->y()); }
+  void SetTop(int value) override { FWidget->move(FWidget->x(), value); }
+  void SetWidth(int value) override { FWidget->resize(value, FWidget->height()); }
+  void SetHeight(int value) override { FWidget->resize(FWidget->width(), value); }
+
+ private:
+  QWidget* FWidget;
+};
+
+const QString kSection = QStringLiteral("Ap");
+const QString kCtrlName = QStringLiteral("MainForm");
+
+// The path without the extension of its file name.
+QString WithoutExtension(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  const qsizetype dot = path.lastIndexOf(u'.');
+  return dot > slash ? path.left(dot) : path;
+}
+
+}  // namespace
+
+void TForm1::ReadFormsetting(QWidget* Ctrl) {
+  FIniFileName = WithoutExtension(Environment().ExePath);
+  TWidgetBounds bounds(Ctrl);
+  util::ReadIniPosition(FIniFileName, kSection, kCtrlName, bounds);
+  util::ReadIniSize(FIniFileName, kSection, kCtrlName, bounds);
+}
+
+void TForm1::WriteFormsetting(QWidget* Ctrl) {
+  TWidgetBounds bounds(Ctrl);
+  util::WriteIniPosition(FIniFileName, kSection, kCtrlName, bounds);
+  util::WriteIniSize(FIniFileName, kSection, kCtrlName, bounds);
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+// velda-db: looks into database files the way the program reads them.
+//   velda-db dump FILE      one JSON document describing the file's container
+//   velda-db check FILE...  exit 0 when every file reads, else the errors
+#include <QCoreApplication>
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "persistence/dump.h"
+#include "persistence/resfile.h"
+#include "records/Registration.h"
+#include "rtl/datamodule.h"
+#include "rtl/errors.h"
+
+namespace {
+
+void PrintError(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// Reads the file into a new unnamed container, as the program loads a database.
+std::unique_ptr<rtl::TDataModule> ReadDatabase(const QString& path) {
+  auto container = std::make_unique<rtl::TDataModule>(nullptr);
+  persistence::ReadComponentResFile(path, container.get());
+  return container;
+}
+
+int Dump(const QString& path) {
+  try {
+    const auto container = ReadDatabase(path);
+    const QByteArray json = persistence::DumpContainerJson(container.get());
+    std::fwrite(json.constData(), 1, json.size(), stdout);
+    return 0;
+  } catch (const rtl::Exception& error) {
+    PrintError(error.Message());
+    return 1;
+  }
+}
+
+int Check(const QStringList& paths) {
+  int status = 0;
+  for (const QString& path : paths) {
+    try {
+      ReadDatabase(path);
+    } catch (const rtl::Exception& error) {
+      PrintError(path + QStringLiteral(": ") + error.Message());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+int Usage() {
+  PrintError(QStringLiteral("usage: velda-db dump FILE\n       velda-db check FILE..."));
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments().mid(1);
+  records::RegisterRecordClasses();
+  rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
+  if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
+  if (args.size() >= 2 && args[0] == QLatin1String("check")) return Check(args.mid(1));
+  return Usage();
+}

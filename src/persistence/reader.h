@@ -1,0 +1,103 @@
+#pragma once
+// The component stream reader: rebuilds a component tree from a stream held in
+// memory into an existing root component (the container). Every length is
+// checked against the bytes that remain; nesting is bounded.
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+#include "bytecursor.h"
+#include "rtl/component.h"
+#include "rtl/filer.h"
+#include "valuetype.h"
+
+namespace rtl {
+class TCollection;
+class TCollectionItem;
+struct PropInfo;
+}  // namespace rtl
+
+namespace persistence {
+
+// Components, collections and lists nested deeper than this end the read with
+// the invalid-stream error.
+inline constexpr int kMaxNestingDepth = 200;
+
+class TStreamReader final : public rtl::TReader {
+ public:
+  // The reader keeps a view: the bytes must outlive it.
+  explicit TStreamReader(QByteArrayView data) : FIn(data) {}
+  explicit TStreamReader(QByteArray&&) = delete;
+
+  // Reads the whole stream into root, renames root by the stored name, resolves
+  // references and calls Loaded. Returns root.
+  rtl::TComponent* ReadRootComponent(rtl::TComponent* root);
+
+  void DefineProperty(const char* name, const ReadProc& read, const WriteProc& write,
+                      bool hasData) override;
+  void DefineBinaryProperty(const char* name, const StreamProc& read, const StreamProc& write,
+                            bool hasData) override;
+
+  qint32 ReadInteger() override;
+  qint64 ReadInt64() override;
+  QString ReadString() override;
+  bool ReadBoolean() override;
+  QString ReadIdent() override;
+  long double ReadFloat() override;
+  void ReadListBegin() override;
+  void ReadListEnd() override;
+  bool EndOfList() override;
+
+  TValueType NextValue() const { return static_cast<TValueType>(FIn.Peek()); }
+  TValueType ReadValue() { return static_cast<TValueType>(FIn.ReadByte()); }
+  // A short string's bytes, pointing into the stream.
+  QByteArrayView ReadShortBytes();
+  // A vaBinary value's bytes, pointing into the stream.
+  QByteArrayView ReadBinaryBytes();
+  void SkipValue();
+  void SkipProperty();
+  // Skips a component's properties and children; with header, its flags, class
+  // name and name first.
+  void SkipComponent(bool header);
+  const ByteCursor& Input() const { return FIn; }
+
+ private:
+  class DepthGuard;
+  struct Fixup {
+    rtl::TPersistent* instance;
+    const rtl::PropInfo* prop;
+    QString name;
+    std::vector<rtl::TCollectionItem*> items;  // collection items it was read inside
+  };
+
+  void ReadSignature();
+  void RenameRoot(const QString& name);
+  void ReadBody(rtl::TComponent* component);
+  void ReadChildComponent(rtl::TComponent* parent);
+  void ReadProperty(rtl::TPersistent* instance);
+  void ReadPropertyValue(rtl::TPersistent* instance, const rtl::PropInfo& prop);
+  void ReadObjectValue(rtl::TPersistent* instance, const rtl::PropInfo& prop);
+  bool ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayView name);
+  void ReadCollection(rtl::TCollection* collection);
+  void SkipCollection();
+  void DropFixupsInside(const rtl::TCollection& collection);
+  void ResolveReferences();
+  rtl::TComponent* FindReference(const QString& name) const;
+  const rtl::ClassInfo* FindComponentClass(QByteArrayView name);
+  bool PendingMatches(const char* name) const;
+
+  ByteCursor FIn;
+  rtl::TComponent* FRoot = nullptr;
+  std::vector<rtl::TComponent*> FLoaded;
+  std::vector<Fixup> FFixups;
+  std::vector<rtl::TCollectionItem*> FItemStack;
+  std::vector<std::pair<QByteArray, const rtl::ClassInfo*>> FClassCache;
+  QByteArrayView FPendingName;  // the defined property being looked for
+  bool FPendingTaken = false;
+  int FDepth = 0;
+};
+
+// Reads a component stream into root (which must exist) and returns root.
+rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root);
+
+}  // namespace persistence

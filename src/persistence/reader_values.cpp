@@ -1,0 +1,235 @@
+// The reader services and the skipping of values and components.
+#include <QStringDecoder>
+#include <limits>
+
+#include "extended.h"
+#include "readerdepth.h"
+
+namespace persistence {
+
+namespace {
+
+// Bytes of vaString and vaLString are in the system's ANSI code page (932);
+// text below 0x80 is the same in every code page.
+QString DecodeAnsi(const char* data, qsizetype size) {
+  qsizetype i = 0;
+  while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+  if (i == size) return QString::fromLatin1(data, size);
+  QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
+  return decoder.decode(QByteArrayView(data, size));
+}
+
+bool IsIntegerTag(TValueType type) {
+  return type == TValueType::vaInt8 || type == TValueType::vaInt16 || type == TValueType::vaInt32;
+}
+
+}  // namespace
+
+QByteArrayView TStreamReader::ReadShortBytes() {
+  const qsizetype size = FIn.ReadByte();
+  return QByteArrayView(FIn.Take(size), size);
+}
+
+QByteArrayView TStreamReader::ReadBinaryBytes() {
+  if (NextValue() != TValueType::vaBinary) {
+    SkipValue();
+    RaiseInvalidValue();
+  }
+  ReadValue();
+  const qsizetype size = FIn.ReadLE<quint32>();
+  return QByteArrayView(FIn.Take(size), size);
+}
+
+qint32 TStreamReader::ReadInteger() {
+  switch (ReadValue()) {
+    case TValueType::vaInt8:
+      return static_cast<qint8>(FIn.ReadByte());
+    case TValueType::vaInt16:
+      return FIn.ReadLE<qint16>();
+    case TValueType::vaInt32:
+      return FIn.ReadLE<qint32>();
+    default:
+      RaiseInvalidValue();
+  }
+}
+
+qint64 TStreamReader::ReadInt64() {
+  if (NextValue() != TValueType::vaInt64) return ReadInteger();
+  ReadValue();
+  return FIn.ReadLE<qint64>();
+}
+
+QString TStreamReader::ReadString() {
+  switch (ReadValue()) {
+    case TValueType::vaString: {
+      const qsizetype size = FIn.ReadByte();
+      return DecodeAnsi(FIn.Take(size), size);
+    }
+    case TValueType::vaLString: {
+      const qsizetype size = FIn.ReadLE<quint32>();
+      return DecodeAnsi(FIn.Take(size), size);
+    }
+    case TValueType::vaUTF8String: {
+      const qsizetype size = FIn.ReadLE<quint32>();
+      return QString::fromUtf8(FIn.Take(size), size);
+    }
+    case TValueType::vaWString: {
+      const qsizetype count = FIn.ReadLE<quint32>();
+      const char* bytes = FIn.Take(2 * count);
+      QString text(count, Qt::Uninitialized);
+      char16_t* out = reinterpret_cast<char16_t*>(text.data());
+      for (qsizetype i = 0; i < count; ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+      return text;
+    }
+    default:
+      RaiseInvalidValue();
+  }
+}
+
+bool TStreamReader::ReadBoolean() {
+  switch (ReadValue()) {
+    case TValueType::vaTrue:
+      return true;
+    case TValueType::vaFalse:
+      return false;
+    default:
+      RaiseInvalidValue();
+  }
+}
+
+QString TStreamReader::ReadIdent() {
+  switch (ReadValue()) {
+    case TValueType::vaIdent: {
+      const QByteArrayView ident = ReadShortBytes();
+      return QString::fromUtf8(ident.data(), ident.size());
+    }
+    case TValueType::vaFalse:
+      return QStringLiteral("False");
+    case TValueType::vaTrue:
+      return QStringLiteral("True");
+    case TValueType::vaNil:
+      return QStringLiteral("nil");
+    case TValueType::vaNull:
+      return QStringLiteral("Null");
+    default:
+      RaiseInvalidValue();
+  }
+}
+
+long double TStreamReader::ReadFloat() {
+  switch (NextValue()) {
+    case TValueType::vaExtended:
+      ReadValue();
+      return GetExtended(FIn.Take(kExtendedSize));
+    case TValueType::vaDouble: {
+      ReadValue();
+      const quint64 bits = FIn.ReadLE<quint64>();
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      return value;
+    }
+    case TValueType::vaInt8:
+    case TValueType::vaInt16:
+    case TValueType::vaInt32:
+    case TValueType::vaInt64:
+      return static_cast<long double>(ReadInt64());
+    default:
+      ReadValue();
+      RaiseInvalidValue();
+  }
+}
+
+void TStreamReader::ReadListBegin() {
+  if (ReadValue() != TValueType::vaList) RaiseInvalidValue();
+}
+
+void TStreamReader::ReadListEnd() {
+  if (ReadValue() != TValueType::vaNull) RaiseInvalidValue();
+}
+
+bool TStreamReader::EndOfList() { return FIn.Peek() == 0; }
+
+void TStreamReader::SkipValue() {
+  DepthGuard depth(*this);
+  switch (ReadValue()) {
+    case TValueType::vaNull:
+    case TValueType::vaFalse:
+    case TValueType::vaTrue:
+    case TValueType::vaNil:
+      return;
+    case TValueType::vaList:
+      while (!EndOfList()) SkipValue();
+      ReadValue();
+      return;
+    case TValueType::vaInt8:
+      FIn.Skip(1);
+      return;
+    case TValueType::vaInt16:
+      FIn.Skip(2);
+      return;
+    case TValueType::vaInt32:
+    case TValueType::vaSingle:
+      FIn.Skip(4);
+      return;
+    case TValueType::vaExtended:
+      FIn.Skip(kExtendedSize);
+      return;
+    case TValueType::vaString:
+    case TValueType::vaIdent:
+      FIn.Skip(FIn.ReadByte());
+      return;
+    case TValueType::vaBinary:
+    case TValueType::vaLString:
+    case TValueType::vaUTF8String:
+      FIn.Skip(FIn.ReadLE<quint32>());
+      return;
+    case TValueType::vaWString:
+      FIn.Skip(2 * static_cast<qint64>(FIn.ReadLE<quint32>()));
+      return;
+    case TValueType::vaSet:
+      for (qsizetype size = FIn.ReadByte(); size != 0; size = FIn.ReadByte()) FIn.Skip(size);
+      return;
+    case TValueType::vaCollection:
+      SkipCollection();
+      return;
+    case TValueType::vaCurrency:
+    case TValueType::vaDate:
+    case TValueType::vaInt64:
+    case TValueType::vaDouble:
+      FIn.Skip(8);
+      return;
+  }
+  RaiseInvalidValue();
+}
+
+void TStreamReader::SkipCollection() {
+  while (!EndOfList()) {
+    if (IsIntegerTag(NextValue())) ReadInteger();
+    ReadListBegin();
+    while (!EndOfList()) SkipProperty();
+    ReadValue();
+  }
+  ReadValue();
+}
+
+void TStreamReader::SkipProperty() {
+  ReadShortBytes();
+  SkipValue();
+}
+
+void TStreamReader::SkipComponent(bool header) {
+  DepthGuard depth(*this);
+  if (header) {
+    if (FIn.Peek() >= kFlagsMarker && (FIn.ReadByte() & ffChildPos)) ReadInteger();
+    ReadShortBytes();
+    ReadShortBytes();
+  }
+  while (!EndOfList()) SkipProperty();
+  ReadValue();
+  while (!EndOfList()) SkipComponent(true);
+  ReadValue();
+}
+
+}  // namespace persistence

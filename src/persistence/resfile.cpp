@@ -1,0 +1,106 @@
+#include "resfile.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+#include "reader.h"
+#include "readerdepth.h"
+#include "rtl/files.h"
+#include "writer.h"
+
+namespace persistence {
+
+namespace {
+
+// The empty first entry of a 32-bit resource file.
+constexpr unsigned char kEmptyEntry[32] = {0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00,
+                                           0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00};
+constexpr quint32 kRcDataByNumber = 0x000AFFFF;  // FF FF 0A 00
+constexpr qsizetype kHeaderWindow = 255;
+constexpr qsizetype kMaxShortName = 64;
+constexpr qsizetype kMaxLongNameChars = 63;
+
+void AppendLE32(QByteArray& out, quint32 value) {
+  const quint32 le = qToLittleEndian(value);
+  out.append(reinterpret_cast<const char*>(&le), 4);
+}
+
+void PatchLE32(QByteArray& out, qsizetype at, quint32 value) {
+  qToLittleEndian(value, out.data() + at);
+}
+
+}  // namespace
+
+QByteArray ComponentToResource(rtl::TComponent* container) {
+  const QString name = container->ClassName().toUpper();
+  const QByteArray utf8 = name.toUtf8();
+  QByteArray out;
+  out.reserve(4096);
+  qsizetype sizeField;
+  qsizetype dataStart;
+  if (utf8.size() == name.size()) {
+    out.append("\xFF\x0A\x00", 3);
+    out.append(utf8.left(kMaxShortName));
+    out.append('\0');
+    out.append("\x30\x10", 2);
+    sizeField = out.size();
+    AppendLE32(out, 0);
+    dataStart = out.size();
+  } else {
+    const QString cut = name.left(kMaxLongNameChars);
+    const quint32 nameBytes = static_cast<quint32>(cut.size() * 2);
+    out.append(reinterpret_cast<const char*>(kEmptyEntry), sizeof kEmptyEntry);
+    sizeField = out.size();
+    AppendLE32(out, 0);
+    AppendLE32(out, nameBytes + 30);
+    AppendLE32(out, kRcDataByNumber);
+    for (QChar c : cut) {
+      const quint16 le = qToLittleEndian(c.unicode());
+      out.append(reinterpret_cast<const char*>(&le), 2);
+    }
+    out.append("\0\0", 2);
+    AppendLE32(out, 0);           // data version
+    out.append("\0\0\x09\x04", 4);  // memory flags, language 0x0409
+    AppendLE32(out, 0);           // version
+    AppendLE32(out, 0);           // characteristics
+    dataStart = out.size();
+  }
+  AppendComponentStream(container, out);
+  PatchLE32(out, sizeField, static_cast<quint32>(out.size() - dataStart));
+  return out;
+}
+
+qsizetype ResourceStreamOffset(QByteArrayView resource) {
+  // The header is looked for in the first 255 bytes; missing bytes count as 00.
+  unsigned char head[kHeaderWindow] = {};
+  const qsizetype got = std::min(resource.size(), kHeaderWindow);
+  std::memcpy(head, resource.data(), got);
+  if (got > 32 && std::memcmp(head, kEmptyEntry, 32) == 0) {
+    if (qFromLittleEndian<quint32>(head + 40) != kRcDataByNumber) RaiseInvalidStream();
+    return 32 + static_cast<qsizetype>(qFromLittleEndian<quint32>(head + 36));
+  }
+  if (head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00) RaiseInvalidStream();
+  const auto* nameEnd = static_cast<const unsigned char*>(std::memchr(head + 3, 0, kHeaderWindow - 3));
+  // A name that does not end within the window is no header of ours.
+  if (!nameEnd) RaiseInvalidStream();
+  return (nameEnd - head) + 7;  // past the 00, the memory flags and the data size
+}
+
+void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container) {
+  const qsizetype offset = ResourceStreamOffset(resource);
+  // The data size field is not looked at: the stream runs to its own end.
+  const QByteArrayView stream = offset < resource.size() ? resource.sliced(offset) : QByteArrayView();
+  ReadComponentStream(stream, container);
+}
+
+void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) {
+  rtl::WriteFileAtomically(fileName, ComponentToResource(container));
+}
+
+void ReadComponentResFile(const QString& fileName, rtl::TComponent* container) {
+  const QByteArray bytes = rtl::ReadWholeFile(fileName);
+  ResourceToComponent(bytes, container);
+}
+
+}  // namespace persistence

@@ -1,0 +1,74 @@
+#pragma once
+// The component stream writer: walks a component tree through the property
+// tables and the DefineProperties/GetChildren hooks and appends the stream to
+// one byte buffer.
+#include <QByteArray>
+#include <QStringView>
+#include <utility>
+#include <vector>
+
+#include "rtl/component.h"
+#include "rtl/filer.h"
+#include "valuetype.h"
+
+namespace rtl {
+class TCollection;
+struct PropInfo;
+}  // namespace rtl
+
+namespace persistence {
+
+class TStreamWriter final : public rtl::TWriter {
+ public:
+  // Appends to out; out is not cleared.
+  explicit TStreamWriter(QByteArray& out) : FOut(out) {}
+
+  void WriteSignature();
+  // The signature, then root with everything below it.
+  void WriteRootComponent(rtl::TComponent* root);
+  // One component: header, properties, children.
+  void WriteComponent(rtl::TComponent* component);
+  // The streamed and defined properties of an object, without the end marker.
+  void WriteProperties(rtl::TPersistent& instance);
+
+  void DefineProperty(const char* name, const ReadProc& read, const WriteProc& write,
+                      bool hasData) override;
+  void DefineBinaryProperty(const char* name, const StreamProc& read, const StreamProc& write,
+                            bool hasData) override;
+
+  void WriteInteger(qint32 value) override;
+  void WriteInt64(qint64 value) override;
+  void WriteString(const QString& value) override;
+  void WriteBoolean(bool value) override;
+  void WriteIdent(const QString& ident) override;
+  void WriteFloat(long double value) override;
+  void WriteListBegin() override;
+  void WriteListEnd() override;
+  void WriteText(QStringView value);
+  void WriteBinary(const char* data, qint64 size);
+
+  void WriteValueType(TValueType type) { FOut.append(static_cast<char>(type)); }
+  // A short string; a UTF-8 form longer than 255 bytes becomes the empty one.
+  void WriteShortString(QStringView text);
+
+ private:
+  void WriteProperty(rtl::TPersistent& instance, const rtl::PropInfo& prop);
+  void WriteObject(const QByteArray& name, rtl::TPersistent& object);
+  void WriteCollection(rtl::TCollection& collection);
+  void WritePropPath(const char* name, qsizetype size);
+  void WriteClassName(const rtl::TComponent& component);
+  QString ReferenceName(const rtl::TComponent& component) const;
+  void PutInt32(qint32 value);
+
+  QByteArray& FOut;
+  QByteArray FPrefix;  // property path of the enclosing object properties
+  rtl::TComponent* FRoot = nullptr;
+  std::vector<std::pair<const rtl::ClassInfo*, QByteArray>> FClassNames;
+};
+
+// The stream of root and everything below it.
+QByteArray WriteComponentStream(rtl::TComponent* root);
+// Appends the stream of root to out.
+void AppendComponentStream(rtl::TComponent* root, QByteArray& out);
+
+}  // namespace persistence

@@ -1,0 +1,84 @@
+#pragma once
+// Windows for tests: each lives in its own temporary application folder, with
+// dialogs that record what they would show instead of waiting for a person.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "app/Dialogs.h"
+#include "app/VeldaUnit1.h"
+#include "util/PelkSettings.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+  *out << '"' << bytes.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+  *out << '[' << texts.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+namespace apptest {
+
+class TFakeDialogs : public app::TDialogs {
+ public:
+  void ShowMessage(QWidget*, const QString& text) override { Messages.push_back(text); }
+  void ShowError(QWidget*, const QString& message) override { Errors.push_back(message); }
+  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog& dialog) override {
+    OpenedWith.push_back(dialog.FilterName + u'|' + dialog.FilterMask);
+    return Answer;
+  }
+
+  std::vector<QString> Messages;
+  std::vector<QString> Errors;
+  std::vector<QString> OpenedWith;
+  std::optional<QString> Answer;
+};
+
+// A temporary folder that stands for the executable's folder.
+class TAppFolder {
+ public:
+  TAppFolder() : FPath(FDir.path()) {}
+  const QString& Path() const { return FPath; }
+  QString ExePath() const { return FPath + QStringLiteral("/VeldaProject1"); }
+  QString File(const QString& name) const { return FPath + u'/' + name; }
+  bool Exists(const QString& name) const { return QFile::exists(File(name)); }
+  QByteArray Read(const QString& name) const;
+  void Write(const QString& name, const QByteArray& bytes) const;
+  // The names of the files in the folder, sorted.
+  QStringList Files() const { return QDir(FPath).entryList(QDir::Files, QDir::Name); }
+
+ private:
+  QTemporaryDir FDir;
+  QString FPath;
+};
+
+// A window of the application in folder; arguments follow the program path on
+// the command line.
+struct TTestForm {
+  std::shared_ptr<TFakeDialogs> Dialogs = std::make_shared<TFakeDialogs>();
+  std::unique_ptr<app::TForm1> Form;
+
+  TTestForm(const TAppFolder& folder, const QString& arguments = QString());
+  TTestForm(const QString& exePath, const QString& commandLine);
+  app::TForm1* operator->() const { return Form.get(); }
+};
+
+// Replaces the primary screen's size for the lifetime of the object.
+class TScreenSize {
+ public:
+  TScreenSize(int width, int height)
+      : FPrevious(util::SetScreenSizeSource([width, height] { return QSize(width, height); })) {}
+  ~TScreenSize() { util::SetScreenSizeSource(FPrevious); }
+
+ private:
+  util::ScreenSizeSource FPrevious;
+};
+
+}  // namespace apptest

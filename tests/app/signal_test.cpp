@@ -1,0 +1,47 @@
+// SIGTERM, SIGINT and SIGHUP end the program through the window's close steps.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <csignal>
+
+#include "AppTestSupport.h"
+#include "app/SignalClose.h"
+
+namespace {
+
+using apptest::TAppFolder;
+using apptest::TTestForm;
+
+class SignalClose : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalClose, ClosesTheWindowAndWritesEverything) {
+  TAppFolder folder;
+  TTestForm form(folder);
+  form->show();
+  {
+    app::TSignalCloser closer(form.Form.get());
+    ASSERT_EQ(std::raise(GetParam()), 0);
+    // The handler only notes the signal; the close runs on the window's thread.
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+  }
+  for (const char* name : {"Chara.dfm", "chara.bak", "Party.dfm", "Party.bak", "VeldaProject1.ini"})
+    EXPECT_TRUE(folder.Exists(name)) << name;
+  EXPECT_EQ(form->CharaContainer, nullptr);
+  EXPECT_TRUE(form.Dialogs->Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalClose, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST(SignalCloseHandlers, PreviousHandlersComeBack) {
+  TAppFolder folder;
+  TTestForm form(folder);
+  struct sigaction before = {};
+  sigaction(SIGTERM, nullptr, &before);
+  { app::TSignalCloser closer(form.Form.get()); }
+  struct sigaction after = {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Resource files on disk and the long header form.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "persistence/resfile.h"
+#include "stream_test_util.h"
+
+using namespace persistence_test;
+
+namespace {
+
+class TÜberModule : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TÜberModule)
+ public:
+  using TComponent::TComponent;
+};
+
+const rtl::ClassInfo& TÜberModule::StaticClassInfo() {
+  static const rtl::ClassInfo info{U("TÜberModule"), &rtl::TComponent::StaticClassInfo(),
+                                   &rtl::CreateComponent<TÜberModule>, {}};
+  return info;
+}
+
+class ResourceFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProgramClasses();
+    ASSERT_TRUE(dir.isValid());
+  }
+  QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(ResourceFile, WrittenFileHoldsTheResourceImageAndReadsBack) {
+  auto source = NewContainer();
+  BuildWorkedExample(*source);
+  const QString path = PathOf("Chara.dfm");
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(QByteArray(1000, 'x'));  // a longer file is replaced, not overwritten in place
+  old.close();
+  persistence::WriteComponentResFile(path, source.get());
+  const QByteArray bytes = Contents(path);
+  EXPECT_EQ(bytes.size(), 286);
+  EXPECT_EQ(bytes, persistence::ComponentToResource(source.get()));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Chara.dfm"});
+
+  auto target = NewContainer();
+  persistence::ReadComponentResFile(path, target.get());
+  EXPECT_NE(target->FindComponent(QStringLiteral("Book_ID1_1")), nullptr);
+}
+
+TEST_F(ResourceFile, FolderThatDoesNotExistGivesTheCreateError) {
+  auto source = NewContainer();
+  const QString path = PathOf("missing/Party.dfm");
+  const QString error = ErrorOf([&] { persistence::WriteComponentResFile(path, source.get()); });
+  const QString head = U("ファイル \"") + QFileInfo(path).absoluteFilePath() + U("\" を作成できません。");
+  EXPECT_TRUE(error.startsWith(head)) << error.toStdString();
+  EXPECT_GT(error.size(), head.size());  // the system's message follows
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(ResourceFile, MissingFileGivesTheOpenError) {
+  auto target = NewContainer();
+  const QString path = PathOf("Party.dfm");
+  const QString error = ErrorOf([&] { persistence::ReadComponentResFile(path, target.get()); });
+  const QString head = U("ファイル ") + QFileInfo(path).absoluteFilePath() + U(" は開けません。 ");
+  EXPECT_TRUE(error.startsWith(head)) << error.toStdString();
+  EXPECT_TRUE(error.endsWith(u' '));
+  EXPECT_GT(error.size(), head.size() + 1);
+}
+
+TEST_F(ResourceFile, EmptyFileIsNoResource) {
+  const QString path = PathOf("empty.dfm");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  auto target = NewContainer();
+  EXPECT_EQ(ErrorOf([&] { persistence::ReadComponentResFile(path, target.get()); }),
+            U("ストリーム形式が無効です"));
+}
+
+TEST_F(ResourceFile, NonAsciiClassNameTakesTheLongForm) {
+  rtl::RegisterClass(TÜberModule::StaticClassInfo());
+  TÜberModule source(nullptr);
+  const QByteArray image = persistence::ComponentToResource(&source);
+  const QString upper = U("TÜBERMODULE");
+  QByteArray name(reinterpret_cast<const char*>(upper.utf16()), upper.size() * 2);
+  const QByteArray stream = QByteArray("TPF0") + Comp("TÜberModule", "");
+  // n = 22 name bytes: the header size is 52, the stream starts at 84.
+  const QByteArray expected = Hex("00 00 00 00 20 00 00 00 FF FF 00 00 FF FF 00 00") + QByteArray(16, '\0') +
+                              QByteArray(1, static_cast<char>(stream.size())) + Hex("00 00 00") +
+                              Hex("34 00 00 00 FF FF 0A 00") + name +
+                              Hex("00 00 00 00 00 00 00 00 09 04 00 00 00 00 00 00 00 00") + stream;
+  EXPECT_EQ(image, expected);
+  auto target = NewContainer();
+  persistence::ResourceToComponent(image, target.get());
+  EXPECT_EQ(target->Name(), QStringLiteral("_1"));
+}
+
+}  // namespace
