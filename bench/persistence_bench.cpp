@@ -17,7 +17,8 @@ namespace {
 void RegisterOnce() {
   static const bool done = [] {
     records::RegisterRecordClasses();
-    rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
+    rtl::RegisterClasses(
+        {&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
     return true;
   }();
   (void)done;
@@ -38,7 +39,8 @@ std::unique_ptr<rtl::TDataModule> BattleDatabase() {
   for (int i = 0; i < 200; ++i) {
     auto* item = new records::TRefItem(container.get());
     book->Add(item);
-    item->AddDocument(QStringLiteral("party"), QStringLiteral("キャラ%1,キャラB,未登録,キャラD,キャラE").arg(i));
+    item->AddDocument(QStringLiteral("party"),
+                      QStringLiteral("キャラ%1,キャラB,未登録,キャラD,キャラE").arg(i));
     item->AddDocument(QStringLiteral("Bikou"), QStringLiteral("勝ち: 編成 %1\r\n二行目").arg(i));
     QByteArray image(100 * 1024, static_cast<char>(i));
     rtl::TMemoryStream stream(image);
@@ -59,10 +61,11 @@ std::unique_ptr<rtl::TDataModule> CharacterDatabase() {
     item->AddDocument(QStringLiteral("CharaIdx2"), QStringLiteral("星%1").arg(i % 6));
     item->AddDocument(QStringLiteral("CharaIdx3"), QStringLiteral("Group %1").arg(i % 40));
     item->AddDocument(QStringLiteral("CharaName"), QStringLiteral("キャラクター%1").arg(i));
-    item->AddDocument(QStringLiteral("GazouPara"),
-                      QStringLiteral("%1,812,655,1020,733,590,1201,830,641,977,701,569,1180,821,633,"
-                                     "1003,717,588,1190,826,640,988,709,579,1185,824,637")
-                          .arg(i));
+    item->AddDocument(
+        QStringLiteral("GazouPara"),
+        QStringLiteral("%1,812,655,1020,733,590,1201,830,641,977,701,569,1180,821,633,"
+                       "1003,717,588,1190,826,640,988,709,579,1185,824,637")
+            .arg(i));
     item->SetSelected(true);
   }
   return container;
@@ -116,8 +119,12 @@ void ReadFile(benchmark::State& state, rtl::TDataModule* source, qint64 records)
   Report(state, QFile(path).size(), records);
 }
 
-void BM_BattleWriteMemory(benchmark::State& state) { WriteMemory(state, BattleDatabase().get(), 200); }
-void BM_BattleReadMemory(benchmark::State& state) { ReadMemory(state, BattleDatabase().get(), 200); }
+void BM_BattleWriteMemory(benchmark::State& state) {
+  WriteMemory(state, BattleDatabase().get(), 200);
+}
+void BM_BattleReadMemory(benchmark::State& state) {
+  ReadMemory(state, BattleDatabase().get(), 200);
+}
 void BM_BattleWriteFile(benchmark::State& state) { WriteFile(state, BattleDatabase().get(), 200); }
 void BM_BattleReadFile(benchmark::State& state) { ReadFile(state, BattleDatabase().get(), 200); }
 
@@ -137,18 +144,23 @@ void BM_BattlePlainFileCopy(benchmark::State& state) {
 void BM_CharaWriteMemory(benchmark::State& state) {
   WriteMemory(state, CharacterDatabase().get(), 5000);
 }
-void BM_CharaReadMemory(benchmark::State& state) { ReadMemory(state, CharacterDatabase().get(), 5000); }
-void BM_CharaWriteFile(benchmark::State& state) { WriteFile(state, CharacterDatabase().get(), 5000); }
+void BM_CharaReadMemory(benchmark::State& state) {
+  ReadMemory(state, CharacterDatabase().get(), 5000);
+}
+void BM_CharaWriteFile(benchmark::State& state) {
+  WriteFile(state, CharacterDatabase().get(), 5000);
+}
 void BM_CharaReadFile(benchmark::State& state) { ReadFile(state, CharacterDatabase().get(), 5000); }
 
+// Files are timed by the wall clock: the disk's work is not the process's CPU time.
 BENCHMARK(BM_BattleWriteMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleReadMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleWriteFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattlePlainFileCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleWriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattleReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattlePlainFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CharaWriteMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CharaReadMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CharaWriteFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CharaReadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharaWriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CharaReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -79,8 +79,8 @@ QByteArray OtherKinds() {
 QByteArray LongForm(const QByteArray& resource) {
   const QByteArray stream = resource.mid(resource.indexOf("TPF0"));
   QByteArray out = QByteArray::fromHex("0000000020000000FFFF0000FFFF0000") + QByteArray(16, '\0');
-  out += QByteArray::fromHex("0000000024000000");                      // size, header size 36
-  out += QByteArray::fromHex("FFFF0A00540044004D000000");                // RCDATA, "TDM"
+  out += QByteArray::fromHex("0000000024000000");          // size, header size 36
+  out += QByteArray::fromHex("FFFF0A00540044004D000000");  // RCDATA, "TDM"
   out += QByteArray::fromHex("000000000000090400000000") + QByteArray(4, '\0');
   return out + stream;
 }
@@ -88,10 +88,19 @@ QByteArray LongForm(const QByteArray& resource) {
 // Values that only the skipping code reads.
 QByteArray SkippedValues() {
   QByteArray stream("TPF0\x0bTDataModule\x00", 17);
-  stream += QByteArray("\x03" "Odd\x01\x0b\x03" "one\x00\x0f\x00\x00\x00\x00\x10", 17) +
+  stream += QByteArray(
+                "\x03"
+                "Odd\x01\x0b\x03"
+                "one\x00\x0f\x00\x00\x00\x00\x10",
+                17) +
             QByteArray(8, '\0');
-  stream += QByteArray("\x11", 1) + QByteArray(8, '\0') + QByteArray("\x15", 1) + QByteArray(8, '\0');
-  stream += QByteArray("\x0e\x02\x01\x01\x03" "Foo\x07\x03" "Bar\x00\x00\x00", 15);
+  stream +=
+      QByteArray("\x11", 1) + QByteArray(8, '\0') + QByteArray("\x15", 1) + QByteArray(8, '\0');
+  stream += QByteArray(
+      "\x0e\x02\x01\x01\x03"
+      "Foo\x07\x03"
+      "Bar\x00\x00\x00",
+      15);
   stream += QByteArray("\x00\x00", 2);
   return stream;
 }

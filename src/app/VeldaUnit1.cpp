@@ -78,8 +78,7 @@ void TForm1::FormCreatingExecute(QObject*) {
   Label4->clear();
   Label3->setText(QString::number(TrackBar1->value()));
   Label6->setText(QString::number(TrackBar2->value()));
-  DTekiList = std::make_unique<rtl::TStringList>();
-  DMikataList = std::make_unique<rtl::TStringList>();
+  BattleIndex = {};
   KaigyouButton(Button25, QStringLiteral("相手編成"), QStringLiteral("画像貼付"));
   KaigyouButton(Button26, QStringLiteral("攻め編成"), QStringLiteral("検　　索"));
   KaigyouButton(Button28, QStringLiteral("攻め編成"), QStringLiteral("画像貼付"));

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "app/Dialogs.h"
+#include "battles/BattleIndex.h"
+#include "battles/Formation.h"
 #include "rtl/component.h"
 #include "rtl/errors.h"
 
@@ -117,8 +119,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QString MyCharaDfm;
   QString MyPartyDfm;
   QString FIniFileName;
-  std::unique_ptr<rtl::TStringList> DTekiList;    // battle index: formation texts
-  std::unique_ptr<rtl::TStringList> DMikataList;  // battle index: remarks
+  battles::BattleIndex BattleIndex;            // DTekiList and DMikataList
 
   // ------------------------------------------- lifecycle (app/VeldaUnit1.cpp)
   void FormCreate(QObject* Sender);
@@ -172,6 +173,11 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button18Click(QObject* Sender);
   void Button19Click(QObject* Sender);
   void TreeView1Click(QObject* Sender);
+  QLabel* Slot(int k) const;  // Panel1 to Panel5
+  battles::Slots SlotCaptions() const;
+  void SetSlotCaptions(const battles::Slots& captions);
+  // The selection of Memo3, split with the strict split, from slot start on (0: all five).
+  void PasteSelection(int start);
 
   // ------------------------------------------- battle index and search (battles/)
   void ReadBattleDB();
@@ -183,6 +189,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button12Click(QObject* Sender);
   void Button24Click(QObject* Sender);
   void DmfOpenDialogExecute(QObject* Sender);
+  // Shows the screenshot stored with a battle (a BMP file image; empty bytes: no picture).
+  void ShowStoredScreenshot(const QByteArray& bytes);
 
   // ------------------------------------------------- screenshots (analysis/)
   void Button25Click(QObject* Sender);
@@ -195,6 +203,14 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void TrackBar2Change(QObject* Sender);
   void Button22Click(QObject* Sender);
   void Button23Click(QObject* Sender);
+  bool CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel,
+                   QString& RCharaName);
+  bool CopyImageTo(TImageControl* LImage1);
+  bool ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate);
+  // What the opponent's and the attack screenshot's paste buttons do, with this
+  // picture in place of the clipboard's; a null image stands for no bitmap.
+  void PasteTekiImage(const QImage& image);
+  void PasteMikataImage(const QImage& image);
 
   // ---------------------------------------------------- CSV builds (tools/)
   void Button1Click(QObject* Sender);
@@ -204,6 +220,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button31Click(QObject* Sender);
   void Button32Click(QObject* Sender);
   void Button33Click(QObject* Sender);
+  void MakeTreeViewByCSV();
 
   // ------------------------------------------------------------ error report
   // Runs one handler: an error it raises ends it and is shown by the default

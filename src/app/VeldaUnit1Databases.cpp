@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "app/VeldaUnit1.h"
+#include "app/WaitCursor.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
@@ -18,15 +19,6 @@ namespace {
 const QString kCharaBook = QStringLiteral("Book_ID1");
 const QString kPartyBook = QStringLiteral("Book_ID2");
 const QString kCharaCsv = QStringLiteral("chara.csv");
-
-// The hourglass for the length of an operation, also when it fails.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // Reads a database file into the container; false on any error.
 bool ReadDatabase(const QString& path, rtl::TDataModule* container) {

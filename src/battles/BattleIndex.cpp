@@ -10,12 +10,12 @@ BattleIndex BuildBattleIndex(const records::TBook* book) {
   BattleIndex index;
   if (!book) return index;
   records::TKSNode* top = book->Items();
-  index.teki.reserve(top->Count());
-  index.mikata.reserve(top->Count());
+  index.DTekiList.reserve(top->Count());
+  index.DMikataList.reserve(top->Count());
   for (int i = 0; i < top->Count(); ++i) {
     auto* record = dynamic_cast<records::TDataItem*>(top->Items(i));
-    index.teki << (record ? record->GetStringByName(QStringLiteral("party")) : QString());
-    index.mikata << (record ? record->GetStringByName(QStringLiteral("Bikou")) : QString());
+    index.DTekiList << (record ? record->GetStringByName(QStringLiteral("party")) : QString());
+    index.DMikataList << (record ? record->GetStringByName(QStringLiteral("Bikou")) : QString());
   }
   return index;
 }
@@ -25,15 +25,15 @@ QString BattleListText(const BattleIndex& index) {
   static const QString kRemarks = QStringLiteral(",\u3000備考: ");
   QString text = QStringLiteral("メモ");
   qsizetype size = text.size();
-  for (qsizetype i = 0; i < index.teki.size(); ++i)
-    size += 1 + kEnemy.size() + index.teki[i].size() + kRemarks.size() + index.mikata[i].size();
+  for (qsizetype i = 0; i < index.DTekiList.size(); ++i)
+    size += 1 + kEnemy.size() + index.DTekiList[i].size() + kRemarks.size() + index.DMikataList[i].size();
   text.reserve(size);
-  for (qsizetype i = 0; i < index.teki.size(); ++i) {
+  for (qsizetype i = 0; i < index.DTekiList.size(); ++i) {
     text += u'\n';
     text += kEnemy;
-    text += index.teki[i];
+    text += index.DTekiList[i];
     text += kRemarks;
-    text += index.mikata[i];
+    text += index.DMikataList[i];
   }
   return text;
 }
@@ -48,8 +48,8 @@ SearchResult SearchFormation(const BattleIndex& index, const QString& formation)
   const int unknowns = CountUnknownFields(fields);
   if (unknowns == 0) {
     result.exact = true;
-    result.hit = static_cast<int>(index.teki.indexOf(formation));
-    if (result.hit >= 0) result.remarks = index.mikata[result.hit];
+    result.hit = static_cast<int>(index.DTekiList.indexOf(formation));
+    if (result.hit >= 0) result.remarks = index.DMikataList[result.hit];
     return result;
   }
   static const QString kRemarks = QStringLiteral(", 備考：");
@@ -59,12 +59,12 @@ SearchResult SearchFormation(const BattleIndex& index, const QString& formation)
   QStringList searched;
   for (const QString& field : fields)
     if (!field.isEmpty()) searched << field;
-  for (qsizetype i = 0; i < index.teki.size(); ++i) {
-    const QString& stored = index.teki[i];
+  for (qsizetype i = 0; i < index.DTekiList.size(); ++i) {
+    const QString& stored = index.DTekiList[i];
     int hits = 0;
     for (const QString& field : searched)
       if (stored.contains(field)) ++hits;
-    if (hits == required) result.lines << stored + kRemarks + index.mikata[i];
+    if (hits == required) result.lines << stored + kRemarks + index.DMikataList[i];
   }
   return result;
 }

@@ -11,8 +11,8 @@ class TBook;
 namespace battles {
 
 struct BattleIndex {
-  QStringList teki;    // "party" of each record
-  QStringList mikata;  // "Bikou" of each record, parallel to teki
+  QStringList DTekiList;    // "party" of each record
+  QStringList DMikataList;  // "Bikou" of each record, parallel to DTekiList
 };
 
 BattleIndex BuildBattleIndex(const records::TBook* book);

@@ -69,7 +69,8 @@ void DumpValue(TStreamReader& reader, JsonOut& json) {
       json.BeginArray();
       while (!reader.EndOfList()) {
         const TValueType next = reader.NextValue();
-        if (next == TValueType::vaInt8 || next == TValueType::vaInt16 || next == TValueType::vaInt32)
+        if (next == TValueType::vaInt8 || next == TValueType::vaInt16 ||
+            next == TValueType::vaInt32)
           reader.ReadInteger();
         reader.ReadListBegin();
         DumpProperties(reader, json);
@@ -86,9 +87,11 @@ void DumpValue(TStreamReader& reader, JsonOut& json) {
 
 void DumpRootProperties(rtl::TComponent* container, JsonOut& json) {
   QByteArray bytes;
-  TStreamWriter writer(bytes);
-  writer.WriteProperties(*container);
-  bytes.append('\0');
+  {
+    TStreamWriter writer(bytes);
+    writer.WriteProperties(*container);
+    writer.WriteValueType(TValueType::vaNull);  // end of the properties
+  }
   TStreamReader reader(bytes);
   DumpProperties(reader, json);
 }
@@ -136,7 +139,8 @@ void DumpRecord(rtl::TComponent* component, rtl::TComponent* root, JsonOut& json
     json.Key(QStringLiteral("size"));
     json.Number(static_cast<qint64>(bytes.size()));
     json.Key(QStringLiteral("sha256"));
-    json.String(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    json.String(
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     json.EndObject();
   }
   json.EndArray();

@@ -47,7 +47,8 @@ void JsonOut::Quoted(const QString& text) {
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = p[i];
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF;
+    const bool pair =
+        c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF;
     if (c == u'"' || c == u'\\') {
       FOut.append('\\');
       FOut.append(static_cast<char>(c));
@@ -59,7 +60,8 @@ void JsonOut::Quoted(const QString& text) {
       FOut.append("\\t");
     } else if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF && !pair)) {
       // Control characters and lone surrogates as escapes keep the output valid UTF-8.
-      FOut.append(QStringLiteral("\\u%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0')).toLatin1());
+      FOut.append(
+          QStringLiteral("\\u%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0')).toLatin1());
     } else if (pair) {
       FOut.append(QStringView(p + i, 2).toUtf8());
       ++i;

@@ -19,8 +19,9 @@ void AddPropertyContext(rtl::Exception& error, const rtl::TPersistent& instance,
   QString name;
   if (auto* component = dynamic_cast<const rtl::TComponent*>(&instance)) name = component->Name();
   if (name.isEmpty()) name = instance.ClassName();
-  error.SetMessage(rtl::Format(rtl::msg::PropertyReadContext,
-                               {name, QStringLiteral("."), QString::fromUtf8(path), error.Message()}));
+  error.SetMessage(
+      rtl::Format(rtl::msg::PropertyReadContext,
+                  {name, QStringLiteral("."), QString::fromUtf8(path), error.Message()}));
 }
 
 bool SameAscii(QByteArrayView a, QByteArrayView b) {
@@ -190,9 +191,9 @@ void TStreamReader::ReadPropertyValue(rtl::TPersistent* instance, const rtl::Pro
       return;
     case rtl::PropKind::Enumeration: {
       const QString ident = ReadIdent();
-      const auto it = std::find_if(prop.enumNames.begin(), prop.enumNames.end(), [&](const QString& n) {
-        return n.compare(ident, Qt::CaseInsensitive) == 0;
-      });
+      const auto it = std::find_if(
+          prop.enumNames.begin(), prop.enumNames.end(),
+          [&](const QString& n) { return n.compare(ident, Qt::CaseInsensitive) == 0; });
       if (it == prop.enumNames.end()) RaiseInvalidValue();
       prop.setOrd(*instance, it - prop.enumNames.begin());
       return;
@@ -285,8 +286,7 @@ bool TStreamReader::ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayVi
   return FPendingTaken;
 }
 
-void TStreamReader::DefineProperty(const char* name, const ReadProc& read, const WriteProc&,
-                                   bool) {
+void TStreamReader::DefineProperty(const char* name, const ReadProc& read, const WriteProc&, bool) {
   if (!read || !PendingMatches(name)) return;
   FPendingTaken = true;
   FPendingName = QByteArrayView();

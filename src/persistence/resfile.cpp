@@ -60,10 +60,10 @@ QByteArray ComponentToResource(rtl::TComponent* container) {
       out.append(reinterpret_cast<const char*>(&le), 2);
     }
     out.append("\0\0", 2);
-    AppendLE32(out, 0);           // data version
+    AppendLE32(out, 0);             // data version
     out.append("\0\0\x09\x04", 4);  // memory flags, language 0x0409
-    AppendLE32(out, 0);           // version
-    AppendLE32(out, 0);           // characteristics
+    AppendLE32(out, 0);             // version
+    AppendLE32(out, 0);             // characteristics
     dataStart = out.size();
   }
   AppendComponentStream(container, out);
@@ -81,7 +81,8 @@ qsizetype ResourceStreamOffset(QByteArrayView resource) {
     return 32 + static_cast<qsizetype>(qFromLittleEndian<quint32>(head + 36));
   }
   if (head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00) RaiseInvalidStream();
-  const auto* nameEnd = static_cast<const unsigned char*>(std::memchr(head + 3, 0, kHeaderWindow - 3));
+  const auto* nameEnd =
+      static_cast<const unsigned char*>(std::memchr(head + 3, 0, kHeaderWindow - 3));
   // A name that does not end within the window is no header of ours.
   if (!nameEnd) RaiseInvalidStream();
   return (nameEnd - head) + 7;  // past the 00, the memory flags and the data size
@@ -90,7 +91,8 @@ qsizetype ResourceStreamOffset(QByteArrayView resource) {
 void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container) {
   const qsizetype offset = ResourceStreamOffset(resource);
   // The data size field is not looked at: the stream runs to its own end.
-  const QByteArrayView stream = offset < resource.size() ? resource.sliced(offset) : QByteArrayView();
+  const QByteArrayView stream =
+      offset < resource.size() ? resource.sliced(offset) : QByteArrayView();
   ReadComponentStream(stream, container);
 }
 

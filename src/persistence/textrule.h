@@ -22,7 +22,8 @@ inline TextMeasure MeasureUtf8(QStringView text) {
     } else if (c < 0x800) {
       m.utf8Size += 2;
       m.nonAscii = true;
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 &&
+               p[i + 1] <= 0xDFFF) {
       m.utf8Size += 4;
       m.nonAscii = true;
       ++i;

@@ -1,6 +1,8 @@
 #include "writer.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "extended.h"
@@ -23,12 +25,30 @@ bool SameIdent(const QString& ident, QLatin1StringView word) {
 
 }  // namespace
 
-void TStreamWriter::PutInt32(qint32 value) {
-  const qint32 le = qToLittleEndian(value);
-  FOut.append(reinterpret_cast<const char*>(&le), 4);
+TStreamWriter::TStreamWriter(QByteArray& out)
+    : FOut(out), FData(out.data()), FSize(out.size()), FCapacity(out.size()) {}
+
+void TStreamWriter::Grow(qsizetype count) {
+  // QByteArray grows its block geometrically; then all of it is ours to fill.
+  FOut.resize(std::max(FSize + count, qsizetype(4096)));
+  FOut.resize(std::max(FOut.size(), FOut.capacity()));
+  FData = FOut.data();
+  FCapacity = FOut.size();
 }
 
-void TStreamWriter::WriteSignature() { FOut.append(kFilerSignature, 4); }
+void TStreamWriter::Flush() {
+  FOut.resize(FSize);
+  FData = FOut.data();
+  FCapacity = FSize;
+}
+
+void TStreamWriter::Put(const void* bytes, qsizetype count) {
+  if (count > 0) std::memcpy(Reserve(count), bytes, count);
+}
+
+void TStreamWriter::PutInt32(qint32 value) { qToLittleEndian(value, Reserve(4)); }
+
+void TStreamWriter::WriteSignature() { Put(kFilerSignature, 4); }
 
 void TStreamWriter::WriteRootComponent(rtl::TComponent* root) {
   FRoot = root;
@@ -40,15 +60,15 @@ void TStreamWriter::WriteClassName(const rtl::TComponent& component) {
   const rtl::ClassInfo* info = &component.GetClassInfo();
   for (const auto& [cls, utf8] : FClassNames) {
     if (cls == info) {
-      FOut.append(static_cast<char>(utf8.size()));
-      FOut.append(utf8);
+      PutByte(static_cast<char>(utf8.size()));
+      Put(utf8.constData(), utf8.size());
       return;
     }
   }
   QByteArray utf8 = info->name.toUtf8();
   if (utf8.size() > 255) utf8.clear();
-  FOut.append(static_cast<char>(utf8.size()));
-  FOut.append(utf8);
+  PutByte(static_cast<char>(utf8.size()));
+  Put(utf8.constData(), utf8.size());
   FClassNames.emplace_back(info, std::move(utf8));
 }
 
@@ -56,15 +76,17 @@ void TStreamWriter::WriteComponent(rtl::TComponent* component) {
   if (!FRoot) FRoot = component;
   WriteClassName(*component);
   WriteShortString(component->Name());
-  FPrefix.clear();
+  const qsizetype savedBase = std::exchange(FPrefixBase, FPrefix.size());
   WriteProperties(*component);
-  FOut.append('\0');
+  FPrefixBase = savedBase;
+  PutByte('\0');
   component->GetChildren([this](rtl::TComponent* child) { WriteComponent(child); }, FRoot);
-  FOut.append('\0');
+  PutByte('\0');
 }
 
 void TStreamWriter::WriteProperties(rtl::TPersistent& instance) {
-  for (const rtl::PropInfo* prop : instance.GetClassInfo().AllProps()) WriteProperty(instance, *prop);
+  for (const rtl::PropInfo* prop : instance.GetClassInfo().AllProps())
+    WriteProperty(instance, *prop);
   instance.DefineProperties(*this);
 }
 
@@ -103,7 +125,8 @@ void TStreamWriter::WriteProperty(rtl::TPersistent& instance, const rtl::PropInf
     case rtl::PropKind::ComponentRef: {
       rtl::TPersistent* value = prop.getObj(instance);
       if (!value) return;
-      if (auto* component = dynamic_cast<rtl::TComponent*>(value)) {
+      if (value->GetClassInfo().InheritsFrom(rtl::TComponent::StaticClassInfo())) {
+        auto* component = static_cast<rtl::TComponent*>(value);
         // A component is written as a reference, and only when it has a name.
         if (component->Name().isEmpty()) return;
         WritePropPath(prop.name.constData(), prop.name.size());
@@ -122,22 +145,25 @@ void TStreamWriter::WriteObject(const QByteArray& name, rtl::TPersistent& object
   FPrefix.append('.');
   WriteProperties(object);
   FPrefix.truncate(saved);
-  if (auto* collection = dynamic_cast<rtl::TCollection*>(&object)) {
+  // Class information instead of dynamic_cast: it is a pointer walk, and the
+  // writer asks this for every named text of every record.
+  if (object.GetClassInfo().InheritsFrom(rtl::TCollection::StaticClassInfo())) {
     WritePropPath(name.constData(), name.size());
-    WriteCollection(*collection);
+    WriteCollection(static_cast<rtl::TCollection&>(object));
   }
 }
 
 void TStreamWriter::WriteCollection(rtl::TCollection& collection) {
   WriteValueType(TValueType::vaCollection);
-  const QByteArray saved = std::exchange(FPrefix, QByteArray());
+  // The properties of an item carry no prefix.
+  const qsizetype savedBase = std::exchange(FPrefixBase, FPrefix.size());
   for (int i = 0; i < collection.Count(); ++i) {
     WriteValueType(TValueType::vaList);
     WriteProperties(*collection.Items(i));
     WriteValueType(TValueType::vaNull);
   }
   WriteValueType(TValueType::vaNull);
-  FPrefix = saved;
+  FPrefixBase = savedBase;
 }
 
 QString TStreamWriter::ReferenceName(const rtl::TComponent& component) const {
@@ -149,14 +175,16 @@ QString TStreamWriter::ReferenceName(const rtl::TComponent& component) const {
 }
 
 void TStreamWriter::WritePropPath(const char* name, qsizetype size) {
-  const qsizetype total = FPrefix.size() + size;
+  const qsizetype prefix = FPrefix.size() - FPrefixBase;
+  const qsizetype total = prefix + size;
   if (total > 255) {
-    FOut.append('\0');
+    PutByte('\0');
     return;
   }
-  FOut.append(static_cast<char>(total));
-  FOut.append(FPrefix);
-  FOut.append(name, size);
+  char* out = Reserve(1 + total);
+  *out++ = static_cast<char>(total);
+  if (prefix > 0) std::memcpy(out, FPrefix.constData() + FPrefixBase, prefix);
+  std::memcpy(out + prefix, name, size);
 }
 
 void TStreamWriter::WriteShortString(QStringView text) {
@@ -166,9 +194,7 @@ void TStreamWriter::WriteShortString(QStringView text) {
     qsizetype i = 0;
     while (i < n && p[i] < 0x80) ++i;
     if (i == n) {
-      const qsizetype start = FOut.size();
-      FOut.resize(start + 1 + n);
-      char* out = FOut.data() + start;
+      char* out = Reserve(1 + n);
       *out++ = static_cast<char>(n);
       for (i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
       return;
@@ -176,11 +202,11 @@ void TStreamWriter::WriteShortString(QStringView text) {
   }
   const QByteArray utf8 = text.toUtf8();
   if (utf8.size() > 255) {
-    FOut.append('\0');
+    PutByte('\0');
     return;
   }
-  FOut.append(static_cast<char>(utf8.size()));
-  FOut.append(utf8);
+  PutByte(static_cast<char>(utf8.size()));
+  Put(utf8.constData(), utf8.size());
 }
 
 void TStreamWriter::DefineProperty(const char* name, const ReadProc&, const WriteProc& write,
@@ -203,17 +229,17 @@ void TStreamWriter::WriteBinary(const char* data, qint64 size) {
   if (size > std::numeric_limits<qint32>::max()) RaiseTooLarge();
   WriteValueType(TValueType::vaBinary);
   PutInt32(static_cast<qint32>(size));
-  FOut.append(data, size);
+  Put(data, size);
 }
 
 void TStreamWriter::WriteInteger(qint32 value) {
   if (value >= -128 && value <= 127) {
-    WriteValueType(TValueType::vaInt8);
-    FOut.append(static_cast<char>(value));
+    char* out = Reserve(2);
+    out[0] = static_cast<char>(TValueType::vaInt8);
+    out[1] = static_cast<char>(value);
   } else if (value >= -32768 && value <= 32767) {
     WriteValueType(TValueType::vaInt16);
-    const qint16 le = qToLittleEndian(static_cast<qint16>(value));
-    FOut.append(reinterpret_cast<const char*>(&le), 2);
+    qToLittleEndian(static_cast<qint16>(value), Reserve(2));
   } else {
     WriteValueType(TValueType::vaInt32);
     PutInt32(value);
@@ -226,8 +252,7 @@ void TStreamWriter::WriteInt64(qint64 value) {
     return;
   }
   WriteValueType(TValueType::vaInt64);
-  const qint64 le = qToLittleEndian(value);
-  FOut.append(reinterpret_cast<const char*>(&le), 8);
+  qToLittleEndian(value, Reserve(8));
 }
 
 void TStreamWriter::WriteString(const QString& value) { WriteText(value); }
@@ -239,13 +264,12 @@ void TStreamWriter::WriteText(QStringView value) {
     if (n > std::numeric_limits<qint32>::max() / 2) RaiseTooLarge();
     WriteValueType(TValueType::vaWString);
     PutInt32(static_cast<qint32>(n));
-    const qsizetype start = FOut.size();
-    FOut.resize(start + 2 * n);
-    char* out = FOut.data() + start;
+    char* out = Reserve(2 * n);
     const char16_t* p = value.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-      out[2 * i] = static_cast<char>(p[i] & 0xFF);
-      out[2 * i + 1] = static_cast<char>(p[i] >> 8);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+      if (n > 0) std::memcpy(out, p, 2 * n);
+    } else {
+      for (qsizetype i = 0; i < n; ++i) qToLittleEndian(static_cast<quint16>(p[i]), out + 2 * i);
     }
     return;
   }
@@ -254,20 +278,18 @@ void TStreamWriter::WriteText(QStringView value) {
     const QByteArray utf8 = value.toUtf8();
     WriteValueType(TValueType::vaUTF8String);
     PutInt32(static_cast<qint32>(utf8.size()));
-    FOut.append(utf8);
+    Put(utf8.constData(), utf8.size());
     return;
   }
   // Only ASCII remains; a lone surrogate is '?' as in the UTF-8 form.
   if (m.utf8Size <= 255) {
     WriteValueType(TValueType::vaString);
-    FOut.append(static_cast<char>(m.utf8Size));
+    PutByte(static_cast<char>(m.utf8Size));
   } else {
     WriteValueType(TValueType::vaLString);
     PutInt32(static_cast<qint32>(m.utf8Size));
   }
-  const qsizetype start = FOut.size();
-  FOut.resize(start + n);
-  char* out = FOut.data() + start;
+  char* out = Reserve(n);
   const char16_t* p = value.utf16();
   for (qsizetype i = 0; i < n; ++i) out[i] = p[i] < 0x80 ? static_cast<char>(p[i]) : '?';
 }
@@ -293,9 +315,7 @@ void TStreamWriter::WriteIdent(const QString& ident) {
 
 void TStreamWriter::WriteFloat(long double value) {
   WriteValueType(TValueType::vaExtended);
-  char bytes[kExtendedSize];
-  PutExtended(value, bytes);
-  FOut.append(bytes, kExtendedSize);
+  PutExtended(value, Reserve(kExtendedSize));
 }
 
 void TStreamWriter::WriteListBegin() { WriteValueType(TValueType::vaList); }
@@ -308,7 +328,6 @@ void AppendComponentStream(rtl::TComponent* root, QByteArray& out) {
 
 QByteArray WriteComponentStream(rtl::TComponent* root) {
   QByteArray out;
-  out.reserve(4096);
   AppendComponentStream(root, out);
   return out;
 }

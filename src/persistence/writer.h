@@ -20,8 +20,14 @@ namespace persistence {
 
 class TStreamWriter final : public rtl::TWriter {
  public:
-  // Appends to out; out is not cleared.
-  explicit TStreamWriter(QByteArray& out) : FOut(out) {}
+  // Appends to out; out is not cleared. The writer fills out through a raw
+  // pointer: out holds exactly the bytes written after Flush() or once the
+  // writer is gone.
+  explicit TStreamWriter(QByteArray& out);
+  ~TStreamWriter() override { Flush(); }
+  TStreamWriter(const TStreamWriter&) = delete;
+  TStreamWriter& operator=(const TStreamWriter&) = delete;
+  void Flush();
 
   void WriteSignature();
   // The signature, then root with everything below it.
@@ -47,7 +53,7 @@ class TStreamWriter final : public rtl::TWriter {
   void WriteText(QStringView value);
   void WriteBinary(const char* data, qint64 size);
 
-  void WriteValueType(TValueType type) { FOut.append(static_cast<char>(type)); }
+  void WriteValueType(TValueType type) { PutByte(static_cast<char>(type)); }
   // A short string; a UTF-8 form longer than 255 bytes becomes the empty one.
   void WriteShortString(QStringView text);
 
@@ -59,9 +65,25 @@ class TStreamWriter final : public rtl::TWriter {
   void WriteClassName(const rtl::TComponent& component);
   QString ReferenceName(const rtl::TComponent& component) const;
   void PutInt32(qint32 value);
+  // Room for count more bytes; returns where they go.
+  char* Reserve(qsizetype count) {
+    if (FCapacity - FSize < count) Grow(count);
+    char* at = FData + FSize;
+    FSize += count;
+    return at;
+  }
+  void Grow(qsizetype count);
+  void Put(const void* bytes, qsizetype count);
+  void PutByte(char byte) { *Reserve(1) = byte; }
 
   QByteArray& FOut;
-  QByteArray FPrefix;  // property path of the enclosing object properties
+  char* FData = nullptr;
+  qsizetype FSize = 0;      // bytes written, from the start of FOut
+  qsizetype FCapacity = 0;  // bytes FOut holds
+  // The property path of the enclosing object properties is FPrefix from
+  // FPrefixBase on; a component or collection item starts a new one.
+  QByteArray FPrefix;
+  qsizetype FPrefixBase = 0;
   rtl::TComponent* FRoot = nullptr;
   std::vector<std::pair<const rtl::ClassInfo*, QByteArray>> FClassNames;
 };

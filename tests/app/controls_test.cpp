@@ -261,9 +261,8 @@ TEST(Window, GlobalsAfterCreation) {
     EXPECT_EQ(form->MyCharaDfm, QStringLiteral("Chara.dfm"));
     EXPECT_EQ(form->MyPartyDfm, QStringLiteral("Party.dfm"));
     EXPECT_EQ(form->FIniFileName, folder.File(c.iniBase));
-    ASSERT_TRUE(form->DTekiList && form->DMikataList);
-    EXPECT_EQ(form->DTekiList->Count(), 0);
-    EXPECT_EQ(form->DMikataList->Count(), 0);
+    EXPECT_TRUE(form->BattleIndex.DTekiList.isEmpty());
+    EXPECT_TRUE(form->BattleIndex.DMikataList.isEmpty());
     EXPECT_EQ(form->CharaContainer, nullptr);
     EXPECT_EQ(form->DChara, nullptr);
   }

@@ -29,15 +29,15 @@ class BattleBook : public ::testing::Test {
 TEST_F(BattleBook, RebuildListsEveryRecordInBookOrder) {
   BattleIndex empty = BuildBattleIndex(book);
   EXPECT_EQ(BattleListText(empty), "メモ");
-  EXPECT_EQ(BattleCountText(empty.teki.size()), "登録Party数= 0");
+  EXPECT_EQ(BattleCountText(empty.DTekiList.size()), "登録Party数= 0");
   Add("A,B,C,D,E", "win with X  \r\n");
   Add("F,G,H,I,J", "line1\r\nline2");
   BattleIndex index = BuildBattleIndex(book);
-  EXPECT_EQ(index.teki, (QStringList{"A,B,C,D,E", "F,G,H,I,J"}));
-  EXPECT_EQ(index.mikata, (QStringList{"win with X", "line1\r\nline2"}));
+  EXPECT_EQ(index.DTekiList, (QStringList{"A,B,C,D,E", "F,G,H,I,J"}));
+  EXPECT_EQ(index.DMikataList, (QStringList{"win with X", "line1\r\nline2"}));
   EXPECT_EQ(BattleListText(index),
             QStringLiteral("メモ\n敵,A,B,C,D,E,\u3000備考: win with X\n敵,F,G,H,I,J,\u3000備考: line1\r\nline2"));
-  EXPECT_EQ(BattleCountText(index.teki.size()), "登録Party数= 2");
+  EXPECT_EQ(BattleCountText(index.DTekiList.size()), "登録Party数= 2");
 }
 
 TEST_F(BattleBook, ExactSearchTakesTheFirstEqualText) {

@@ -70,11 +70,13 @@ TEST_F(BrokenInput, StreamCutAtEveryOffset) {
   const QByteArray full = Hex(kWorkedExampleHex);
   for (int length = 0; length < full.size(); ++length) {
     auto container = NewContainer();
-    EXPECT_EQ(ErrorOf([&] { persistence::ReadComponentStream(full.left(length), container.get()); }),
-              TruncationError(length))
+    EXPECT_EQ(
+        ErrorOf([&] { persistence::ReadComponentStream(full.left(length), container.get()); }),
+        TruncationError(length))
         << "cut at " << length;
     // What was read before the cut stays in the container.
-    EXPECT_EQ(container->FindComponent(QStringLiteral("Book_ID1")) != nullptr, length >= 66) << length;
+    EXPECT_EQ(container->FindComponent(QStringLiteral("Book_ID1")) != nullptr, length >= 66)
+        << length;
     EXPECT_EQ(container->FindComponent(QStringLiteral("Book_ID1_1")) != nullptr, length >= 101)
         << length;
     EXPECT_FALSE(container->IsLoading());
@@ -87,8 +89,9 @@ TEST_F(BrokenInput, ResourceCutAtEveryOffset) {
   for (int length = 0; length < full.size(); ++length) {
     auto container = NewContainer();
     const QString expected = length < 21 ? kInvalidStream : TruncationError(length - 21);
-    EXPECT_EQ(ErrorOf([&] { persistence::ResourceToComponent(full.left(length), container.get()); }),
-              expected)
+    EXPECT_EQ(
+        ErrorOf([&] { persistence::ResourceToComponent(full.left(length), container.get()); }),
+        expected)
         << "cut at " << length;
   }
 }
@@ -119,7 +122,8 @@ std::vector<BrokenCase> BrokenStreams() {
       {"resourceHeaderAsStream", Hex("FF 0A 00 54 00 30 10 00 00 00 00"), kInvalidStream},
       {"unregisteredClass", Stream({}, BookOf(Record(item, "TGrpItem"))),
        U("クラス TGrpItem が見つかりません")},
-      {"unknownClass", Stream({}, Comp("TNoSuchThing", "X")), U("クラス TNoSuchThing が見つかりません")},
+      {"unknownClass", Stream({}, Comp("TNoSuchThing", "X")),
+       U("クラス TNoSuchThing が見つかりません")},
       {"invalidName", Stream({}, Comp("TBook", "Book-ID1")),
        U("コンポーネント名に ''Book-ID1'' は使えません")},
       {"nameStartsWithDigit", Stream({}, Comp("TBook", "1Book")),
@@ -131,7 +135,8 @@ std::vector<BrokenCase> BrokenStreams() {
       {"counterAsText", Stream({}, Comp("TBook", "Book_ID1", Prop("PublishedID", Str("1")))),
        Wrap("Book_ID1", "PublishedID", kInvalidValue)},
       {"counterAbove32Bits",
-       Stream({}, Comp("TBook", "Book_ID1", Prop("PublishedID", Hex("13 00 00 00 00 01 00 00 00")))),
+       Stream({},
+              Comp("TBook", "Book_ID1", Prop("PublishedID", Hex("13 00 00 00 00 01 00 00 00")))),
        Wrap("Book_ID1", "PublishedID", U("範囲チェックエラー"))},
       {"idAsText", inRecord(Prop("ID", Str("1"))), recordValue},
       {"idAs64Bit", inRecord(Prop("ID", Hex("13 01 00 00 00 00 00 00 00"))), recordValue},
@@ -173,7 +178,8 @@ std::vector<BrokenCase> BrokenStreams() {
        Wrap("Book_ID1_1", "BinaryList", Wrap("TBinaryList", "Binary", kReadError))},
       {"inheritedNotFound", Stream({}, Hex("F1") + Comp("TBook", "Ghost")),
        U("継承元の 'Ghost' が見つかりません")},
-      {"childPositionNotInteger", Stream({}, Hex("F2 06 01 30") + Comp("TBook", "B")), kInvalidValue},
+      {"childPositionNotInteger", Stream({}, Hex("F2 06 01 30") + Comp("TBook", "B")),
+       kInvalidValue},
       {"rootPropertyOfABook", Stream(Prop("PublishedID", Int8(1)), {}),
        Wrap("_1", "PublishedID", U("プロパティ PublishedID が存在しません"))},
       {"unknownClassInsideCutStream",

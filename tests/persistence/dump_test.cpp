@@ -1,9 +1,10 @@
 // The JSON account of a container that velda-db prints.
+#include "persistence/dump.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "persistence/dump.h"
 #include "stream_test_util.h"
 
 using namespace persistence_test;
@@ -24,7 +25,8 @@ TEST(Dump, DescribesContainerBookAndRecordsInStreamOrder) {
   second->SetNumber(-4);
 
   QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(persistence::DumpContainerJson(container.get()), &error);
+  const QJsonDocument doc =
+      QJsonDocument::fromJson(persistence::DumpContainerJson(container.get()), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   const QJsonObject root = doc.object()["root"].toObject();
   EXPECT_EQ(root["class"].toString(), QStringLiteral("TDataModule"));

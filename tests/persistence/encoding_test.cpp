@@ -1,5 +1,6 @@
 // Value encodings of the writer services, each read back by the reader services.
 #include <limits>
+#include <variant>
 
 #include "persistence/reader.h"
 #include "persistence/writer.h"
@@ -16,83 +17,73 @@ QByteArray Written(const std::function<void(persistence::TStreamWriter&)>& write
   return out;
 }
 
-struct IntegerCase {
-  qint64 value;
-  const char* hex;
-};
-
-class IntegerEncoding : public ::testing::TestWithParam<IntegerCase> {};
-
-TEST_P(IntegerEncoding, SmallestTagBothWays) {
-  const IntegerCase& c = GetParam();
-  const bool fits32 = c.value >= std::numeric_limits<qint32>::min() &&
-                      c.value <= std::numeric_limits<qint32>::max();
-  const QByteArray bytes = Written([&](auto& w) { w.WriteInt64(c.value); });
-  EXPECT_EQ(bytes, Hex(c.hex));
-  if (fits32) {
-    EXPECT_EQ(Written([&](auto& w) { w.WriteInteger(static_cast<qint32>(c.value)); }), Hex(c.hex));
-    persistence::TStreamReader reader(bytes);
-    EXPECT_EQ(reader.ReadInteger(), c.value);
-  } else {
-    persistence::TStreamReader reader(bytes);
-    EXPECT_EQ(ErrorOf([&] { reader.ReadInteger(); }), U("プロパティ値が無効です"));
-  }
-  persistence::TStreamReader reader(bytes);
-  EXPECT_EQ(reader.ReadInt64(), c.value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, IntegerEncoding,
-    ::testing::Values(IntegerCase{0, "02 00"}, IntegerCase{127, "02 7F"},
-                      IntegerCase{-128, "02 80"}, IntegerCase{128, "03 80 00"},
-                      IntegerCase{-129, "03 7F FF"}, IntegerCase{32767, "03 FF 7F"},
-                      IntegerCase{-32768, "03 00 80"}, IntegerCase{32768, "04 00 80 00 00"},
-                      IntegerCase{-32769, "04 FF 7F FF FF"},
-                      IntegerCase{2147483647, "04 FF FF FF 7F"},
-                      IntegerCase{-2147483648LL, "04 00 00 00 80"},
-                      IntegerCase{2147483648LL, "13 00 00 00 80 00 00 00 00"},
-                      IntegerCase{4294967295LL, "13 FF FF FF FF 00 00 00 00"},
-                      IntegerCase{-2147483649LL, "13 FF FF FF 7F FF FF FF FF"}));
-
-struct TextCase {
+// Integers by the smallest tag, texts by the text rule: one table.
+struct EncodingCase {
   const char* label;
-  QString text;
+  std::variant<qint64, QString> value;
   QByteArray expected;
 };
 
 QByteArray Tagged(const char* headHex, const QByteArray& payload) { return Hex(headHex) + payload; }
 
-std::vector<TextCase> TextCases() {
-  const QString mixed = U("未登録,A,B,C,D");       // 11 code units, 17 UTF-8 bytes
+std::vector<EncodingCase> EncodingCases() {
+  const QString mixed = U("未登録,A,B,C,D");                    // 11 code units, 17 UTF-8 bytes
   const QString japanese = U("未登録,未登録,未登録,未登録,A");  // 17 code units, 41 bytes
-  const QString emoji = U("😀");                   // a surrogate pair: 2 units, 4 bytes
   return {
-      {"empty", QString(), Hex("12 00 00 00 00")},
-      {"ascii", QStringLiteral("Alpha"), Hex("06 05 41 6C 70 68 61")},
-      {"japanese", U("未決定"), Hex("12 03 00 00 00 2A 67 7A 6C 9A 5B")},
-      {"ascii255", QString(255, u'a'), Tagged("06 FF", QByteArray(255, 'a'))},
-      {"ascii256", QString(256, u'a'), Tagged("0C 00 01 00 00", QByteArray(256, 'a'))},
-      {"mixedUtf8", mixed, Tagged("14 11 00 00 00", mixed.toUtf8())},
-      {"mostlyJapanese", japanese,
-       Tagged("12 11 00 00 00",
-              QByteArray(reinterpret_cast<const char*>(japanese.utf16()), 34))},
-      {"twoByteChar", U("é"), Hex("12 01 00 00 00 E9 00")},
-      {"asciiAndTwoByte", U("aé"), Hex("14 03 00 00 00 61 C3 A9")},
-      {"surrogatePair", emoji, Hex("12 02 00 00 00 3D D8 00 DE")},
+      {"int0", qint64{0}, Hex("02 00")},
+      {"int127", qint64{127}, Hex("02 7F")},
+      {"intMinus128", qint64{-128}, Hex("02 80")},
+      {"int128", qint64{128}, Hex("03 80 00")},
+      {"intMinus129", qint64{-129}, Hex("03 7F FF")},
+      {"int32767", qint64{32767}, Hex("03 FF 7F")},
+      {"intMinus32768", qint64{-32768}, Hex("03 00 80")},
+      {"int32768", qint64{32768}, Hex("04 00 80 00 00")},
+      {"intMinus32769", qint64{-32769}, Hex("04 FF 7F FF FF")},
+      {"intMax32", qint64{2147483647}, Hex("04 FF FF FF 7F")},
+      {"intMin32", qint64{-2147483648LL}, Hex("04 00 00 00 80")},
+      {"int64Above", qint64{2147483648LL}, Hex("13 00 00 00 80 00 00 00 00")},
+      {"int64Max32Unsigned", qint64{4294967295LL}, Hex("13 FF FF FF FF 00 00 00 00")},
+      {"int64Below", qint64{-2147483649LL}, Hex("13 FF FF FF 7F FF FF FF FF")},
+      {"textEmpty", QString(), Hex("12 00 00 00 00")},
+      {"textAscii", QStringLiteral("Alpha"), Hex("06 05 41 6C 70 68 61")},
+      {"textJapanese", U("未決定"), Hex("12 03 00 00 00 2A 67 7A 6C 9A 5B")},
+      {"textAscii255", QString(255, u'a'), Tagged("06 FF", QByteArray(255, 'a'))},
+      {"textAscii256", QString(256, u'a'), Tagged("0C 00 01 00 00", QByteArray(256, 'a'))},
+      {"textMixedUtf8", mixed, Tagged("14 11 00 00 00", mixed.toUtf8())},
+      {"textMostlyJapanese", japanese,
+       Tagged("12 11 00 00 00", QByteArray(reinterpret_cast<const char*>(japanese.utf16()), 34))},
+      {"textTwoByteChar", U("é"), Hex("12 01 00 00 00 E9 00")},
+      {"textAsciiAndTwoByte", U("aé"), Hex("14 03 00 00 00 61 C3 A9")},
+      {"textSurrogatePair", U("😀"), Hex("12 02 00 00 00 3D D8 00 DE")},
   };
 }
 
-class TextEncoding : public ::testing::TestWithParam<TextCase> {};
+class Encoding : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(TextEncoding, TextRuleBothWays) {
-  const TextCase& c = GetParam();
-  const QByteArray bytes = Written([&](auto& w) { w.WriteString(c.text); });
-  EXPECT_EQ(bytes, c.expected) << c.label;
-  persistence::TStreamReader reader(bytes);
-  EXPECT_EQ(reader.ReadString(), c.text) << c.label;
+TEST_P(Encoding, WrittenAndReadBack) {
+  const EncodingCase& c = GetParam();
+  if (const QString* text = std::get_if<QString>(&c.value)) {
+    const QByteArray bytes = Written([&](auto& w) { w.WriteString(*text); });
+    EXPECT_EQ(bytes, c.expected);
+    persistence::TStreamReader reader(bytes);
+    EXPECT_EQ(reader.ReadString(), *text);
+    return;
+  }
+  const qint64 value = std::get<qint64>(c.value);
+  const QByteArray bytes = Written([&](auto& w) { w.WriteInt64(value); });
+  EXPECT_EQ(bytes, c.expected);
+  persistence::TStreamReader reader64(bytes);
+  EXPECT_EQ(reader64.ReadInt64(), value);
+  persistence::TStreamReader reader32(bytes);
+  if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+    EXPECT_EQ(Written([&](auto& w) { w.WriteInteger(static_cast<qint32>(value)); }), c.expected);
+    EXPECT_EQ(reader32.ReadInteger(), value);
+  } else {
+    EXPECT_EQ(ErrorOf([&] { reader32.ReadInteger(); }), U("プロパティ値が無効です"));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextEncoding, ::testing::ValuesIn(TextCases()),
+INSTANTIATE_TEST_SUITE_P(Table, Encoding, ::testing::ValuesIn(EncodingCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ValueEncoding, IdentifiersBooleansAndLists) {

@@ -118,13 +118,16 @@ TEST_F(Generic, ObjectPathsReferencesFloatsAndEnumerations) {
 
   const QByteArray widgetA =
       Comp("TTestWidget", "A",
-           Prop("Part.Size", Int8(3)) + Prop("Part.Label", Str("x")) + Prop("Buddy", Hex("07") + SS("B")) +
+           Prop("Part.Size", Int8(3)) + Prop("Part.Label", Str("x")) +
+               Prop("Buddy", Hex("07") + SS("B")) +
                Prop("Ratio", Hex("05 00 00 00 00 00 00 00 80 FD 3F")) +
                Prop("Shape", Hex("07") + SS("shCircle")) + Prop("Count", Int8(8)));
-  const QByteArray widgetB = Comp("TTestWidget", "B",
-                                  Prop("Part.Size", Int8(0)) + Prop("Buddy", Hex("07") + SS("Owner")) +
-                                      Prop("Shape", Hex("07") + SS("shSquare")));
-  const QByteArray root = Prop("Height", Int8(0)) + Prop("Width", Int8(0)) + Prop("PixelsPerInch", Int8(0));
+  const QByteArray widgetB =
+      Comp("TTestWidget", "B",
+           Prop("Part.Size", Int8(0)) + Prop("Buddy", Hex("07") + SS("Owner")) +
+               Prop("Shape", Hex("07") + SS("shSquare")));
+  const QByteArray root =
+      Prop("Height", Int8(0)) + Prop("Width", Int8(0)) + Prop("PixelsPerInch", Int8(0));
   EXPECT_EQ(stream, QByteArray("TPF0") + Comp("TDataModule", "Src", root, widgetA + widgetB));
 
   auto target = NewContainer();
@@ -143,10 +146,10 @@ TEST_F(Generic, ObjectPathsReferencesFloatsAndEnumerations) {
 }
 
 TEST_F(Generic, ReferencesResolveAfterTheWholeTree) {
-  const QByteArray stream = Stream(
-      {}, Comp("TTestWidget", "A", Prop("Buddy", Hex("07") + SS("Later"))) +
-              Comp("TTestWidget", "B", Prop("Buddy", Hex("07") + SS("Nobody"))) +
-              Comp("TTestWidget", "Later", Prop("Buddy", Hex("0D"))));
+  const QByteArray stream =
+      Stream({}, Comp("TTestWidget", "A", Prop("Buddy", Hex("07") + SS("Later"))) +
+                     Comp("TTestWidget", "B", Prop("Buddy", Hex("07") + SS("Nobody"))) +
+                     Comp("TTestWidget", "Later", Prop("Buddy", Hex("0D"))));
   auto target = NewContainer();
   persistence::ReadComponentStream(stream, target.get());
   EXPECT_EQ(Widget(*target, "A")->Buddy(), Widget(*target, "Later"));
@@ -176,7 +179,8 @@ TEST_F(Generic, ValuesThatNoPropertyTakes) {
     return U("W.") + U(path) + U(" の読み取り中のエラー : ") + U(inner);
   };
   EXPECT_EQ(readFresh(Prop("Fixed", Int8(1))), wrap("Fixed", "プロパティは書き込み禁止です"));
-  EXPECT_EQ(readFresh(Prop("Shape", Hex("07") + SS("shTriangle"))), wrap("Shape", "プロパティ値が無効です"));
+  EXPECT_EQ(readFresh(Prop("Shape", Hex("07") + SS("shTriangle"))),
+            wrap("Shape", "プロパティ値が無効です"));
   EXPECT_EQ(readFresh(Prop("Part", Hex("07") + SS("W"))), wrap("Part", "プロパティ値が無効です"));
   EXPECT_EQ(readFresh(Prop("Part.Size", Str("3"))), wrap("Part.Size", "プロパティ値が無効です"));
   EXPECT_EQ(readFresh(Prop("Part.Colour", Int8(1))),
@@ -201,9 +205,9 @@ TEST_F(Generic, ClassThatIsNoComponentIsNotFound) {
 }
 
 TEST_F(Generic, LetterCaseOfPropertyAndClassNames) {
-  const QByteArray stream =
-      Stream({}, Comp("tbook", "Book_ID1", Prop("publishedid", Int8(4)),
-                      Comp("TREFITEM", "Book_ID1_4", Prop("id", Int8(4)) + Prop("SELECTED", Hex("09")))));
+  const QByteArray stream = Stream(
+      {}, Comp("tbook", "Book_ID1", Prop("publishedid", Int8(4)),
+               Comp("TREFITEM", "Book_ID1_4", Prop("id", Int8(4)) + Prop("SELECTED", Hex("09")))));
   auto target = NewContainer();
   persistence::ReadComponentStream(stream, target.get());
   auto* book = dynamic_cast<records::TBook*>(target->FindComponent(QStringLiteral("Book_ID1")));
@@ -234,11 +238,12 @@ TEST_F(Generic, InheritedComponentIsReadIntoTheExistingOne) {
   auto target = NewContainer();
   records::TRefItem* item = BuildWorkedExample(*target);
   const int before = target->ComponentCount();
-  const QByteArray texts = Prop("Name", Str("New")) + Prop("Strings.Strings", Hex("01") + Str("n") + Hex("00"));
+  const QByteArray texts =
+      Prop("Name", Str("New")) + Prop("Strings.Strings", Hex("01") + Str("n") + Hex("00"));
   // An empty collection leaves the existing named texts; one with items replaces them.
   persistence::ReadComponentStream(
-      Stream({}, Hex("F1") + Comp("TRefItem", "Book_ID1_1", Prop("TextList", Hex("0E 00")) +
-                                                              Prop("Number", Int8(9)))),
+      Stream({}, Hex("F1") + Comp("TRefItem", "Book_ID1_1",
+                                  Prop("TextList", Hex("0E 00")) + Prop("Number", Int8(9)))),
       target.get());
   EXPECT_EQ(target->ComponentCount(), before);
   EXPECT_EQ(item->Number(), 9);
@@ -260,8 +265,8 @@ TEST_F(Generic, InlineFlagMarksTheComponent) {
 
 TEST_F(Generic, RootOfAnotherClassReadsIntoTheContainer) {
   auto target = NewContainer();
-  const QByteArray stream = QByteArray("TPF0") + Hex("F2 02 05") +
-                            Comp("TKSRoot", "Tree", {}, Comp("TKSNode", "Leaf"));
+  const QByteArray stream =
+      QByteArray("TPF0") + Hex("F2 02 05") + Comp("TKSRoot", "Tree", {}, Comp("TKSNode", "Leaf"));
   persistence::ReadComponentStream(stream, target.get());
   EXPECT_EQ(target->Name(), QStringLiteral("Tree"));
   ASSERT_NE(target->FindComponent(QStringLiteral("Leaf")), nullptr);
@@ -303,12 +308,15 @@ TEST_F(Generic, ListStyleWritesItsPropertiesInOrder) {
   style->SetCaption(QStringLiteral("c"));
   style->SetAuthorStyle(records::TAuthorStyle::auOnlyThird);
   QByteArray out;
-  persistence::TStreamWriter writer(out);
-  writer.WriteComponent(style);
-  EXPECT_EQ(out, Comp("TListStyle", "S",
-                      Prop("Caption", Str("c")) + Prop("AndComma", Hex("08")) + Prop("NoAnd", Hex("08")) +
-                          Prop("AuthorStyle", Hex("07") + SS("auOnlyThird")) +
-                          Prop("PublishedID", Int8(0))));
+  {
+    persistence::TStreamWriter writer(out);
+    writer.WriteComponent(style);
+  }
+  EXPECT_EQ(
+      out,
+      Comp("TListStyle", "S",
+           Prop("Caption", Str("c")) + Prop("AndComma", Hex("08")) + Prop("NoAnd", Hex("08")) +
+               Prop("AuthorStyle", Hex("07") + SS("auOnlyThird")) + Prop("PublishedID", Int8(0))));
 }
 
 }  // namespace

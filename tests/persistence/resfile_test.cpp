@@ -1,10 +1,11 @@
 // Resource files on disk and the long header form.
+#include "persistence/resfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "persistence/resfile.h"
 #include "stream_test_util.h"
 
 using namespace persistence_test;
@@ -18,8 +19,10 @@ class TÜberModule : public rtl::TComponent {
 };
 
 const rtl::ClassInfo& TÜberModule::StaticClassInfo() {
-  static const rtl::ClassInfo info{U("TÜberModule"), &rtl::TComponent::StaticClassInfo(),
-                                   &rtl::CreateComponent<TÜberModule>, {}};
+  static const rtl::ClassInfo info{U("TÜberModule"),
+                                   &rtl::TComponent::StaticClassInfo(),
+                                   &rtl::CreateComponent<TÜberModule>,
+                                   {}};
   return info;
 }
 
@@ -60,7 +63,8 @@ TEST_F(ResourceFile, FolderThatDoesNotExistGivesTheCreateError) {
   auto source = NewContainer();
   const QString path = PathOf("missing/Party.dfm");
   const QString error = ErrorOf([&] { persistence::WriteComponentResFile(path, source.get()); });
-  const QString head = U("ファイル \"") + QFileInfo(path).absoluteFilePath() + U("\" を作成できません。");
+  const QString head =
+      U("ファイル \"") + QFileInfo(path).absoluteFilePath() + U("\" を作成できません。");
   EXPECT_TRUE(error.startsWith(head)) << error.toStdString();
   EXPECT_GT(error.size(), head.size());  // the system's message follows
   EXPECT_FALSE(QFileInfo::exists(path));
@@ -94,7 +98,8 @@ TEST_F(ResourceFile, NonAsciiClassNameTakesTheLongForm) {
   QByteArray name(reinterpret_cast<const char*>(upper.utf16()), upper.size() * 2);
   const QByteArray stream = QByteArray("TPF0") + Comp("TÜberModule", "");
   // n = 22 name bytes: the header size is 52, the stream starts at 84.
-  const QByteArray expected = Hex("00 00 00 00 20 00 00 00 FF FF 00 00 FF FF 00 00") + QByteArray(16, '\0') +
+  const QByteArray expected = Hex("00 00 00 00 20 00 00 00 FF FF 00 00 FF FF 00 00") +
+                              QByteArray(16, '\0') +
                               QByteArray(1, static_cast<char>(stream.size())) + Hex("00 00 00") +
                               Hex("34 00 00 00 FF FF 0A 00") + name +
                               Hex("00 00 00 00 00 00 00 00 09 04 00 00 00 00 00 00 00 00") + stream;

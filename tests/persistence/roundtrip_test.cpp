@@ -52,7 +52,8 @@ class RoundTrip : public ::testing::Test {
 TEST_F(RoundTrip, TextsOfEveryKindKeepTheirLines) {
   const std::vector<std::pair<QString, QStringList>> texts = {
       {QStringLiteral("party"), {U("未登録,A,B,C,D")}},
-      {QStringLiteral("Bikou"), {U("勝ち：アリス、ボブ"), QStringLiteral("2 lines, ascii"), QString()}},
+      {QStringLiteral("Bikou"),
+       {U("勝ち：アリス、ボブ"), QStringLiteral("2 lines, ascii"), QString()}},
       {U("名前"), {QString(70000, u'x')}},
       {QStringLiteral("long"), {QString(20000, QChar(0x672A)), U("😀 emoji")}},
       {QStringLiteral("oneEmptyLine"), {QString()}},
@@ -62,7 +63,8 @@ TEST_F(RoundTrip, TextsOfEveryKindKeepTheirLines) {
   records::TRefItem* item = AddRecord();
   for (const auto& [name, lines] : texts) {
     item->AddDocument(name, QString());
-    for (const QString& line : lines) item->TextList()->Items(item->TextList()->Count() - 1)->Strings()->Add(line);
+    for (const QString& line : lines)
+      item->TextList()->Items(item->TextList()->Count() - 1)->Strings()->Add(line);
   }
   records::TBook* read = ReadBack();
   ASSERT_NE(read, nullptr);
@@ -76,10 +78,11 @@ TEST_F(RoundTrip, TextsOfEveryKindKeepTheirLines) {
     EXPECT_EQ(lines, texts[i].second) << texts[i].first.toStdString();
   }
   // One empty line is a list holding the empty text; no lines write no property.
-  EXPECT_TRUE(stream.contains(Hex("04 4E 61 6D 65 06 0C") + QByteArray("oneEmptyLine") + kStringsPath +
-                              Hex("01 12 00 00 00 00 00") + Hex("00")));
+  EXPECT_TRUE(stream.contains(Hex("04 4E 61 6D 65 06 0C") + QByteArray("oneEmptyLine") +
+                              kStringsPath + Hex("01 12 00 00 00 00 00") + Hex("00")));
   const qsizetype at = stream.indexOf("noLines");
-  EXPECT_EQ(stream.mid(at - 7, 15), Hex("04 4E 61 6D 65 06 07") + QByteArray("noLines") + Hex("00"));
+  EXPECT_EQ(stream.mid(at - 7, 15),
+            Hex("04 4E 61 6D 65 06 07") + QByteArray("noLines") + Hex("00"));
 }
 
 TEST_F(RoundTrip, TwoLinesAreAListOfTwoTexts) {
@@ -159,8 +162,10 @@ TEST_F(RoundTrip, RecordsKeepOrderNamesAndCounter) {
   ASSERT_EQ(read->Items()->Count(), expected.size());
   for (int i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(Record(read, i)->Name(), expected[i]);
-    EXPECT_EQ(Record(read, i)->ID(), static_cast<quint32>(book->Items()->Items(i)->Name().mid(9).toUInt()));
-    EXPECT_EQ(Record(read, i)->Number(), dynamic_cast<records::TRefItem*>(book->Items()->Items(i))->Number());
+    EXPECT_EQ(Record(read, i)->ID(),
+              static_cast<quint32>(book->Items()->Items(i)->Name().mid(9).toUInt()));
+    EXPECT_EQ(Record(read, i)->Number(),
+              dynamic_cast<records::TRefItem*>(book->Items()->Items(i))->Number());
   }
   delete unowned;
 }

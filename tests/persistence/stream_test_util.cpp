@@ -55,7 +55,9 @@ QByteArray SS(QByteArrayView text) {
 
 QByteArray Prop(const char* path, const QByteArray& value) { return SS(path) + value; }
 
-QByteArray Int8(int value) { return QByteArray("\x02", 1) + QByteArray(1, static_cast<char>(value)); }
+QByteArray Int8(int value) {
+  return QByteArray("\x02", 1) + QByteArray(1, static_cast<char>(value));
+}
 
 QByteArray Str(QByteArrayView ascii) { return QByteArray("\x06", 1) + SS(ascii); }
 

@@ -36,10 +36,10 @@ records::TRefItem* BuildWorkedExample(rtl::TDataModule& container);
 extern const char* const kWorkedExampleHex;
 
 // Stream pieces for hand-made inputs.
-QByteArray SS(QByteArrayView text);                       // short string
+QByteArray SS(QByteArrayView text);  // short string
 QByteArray Prop(const char* path, const QByteArray& value);
-QByteArray Int8(int value);                               // 02 xx
-QByteArray Str(QByteArrayView ascii);                     // vaString
+QByteArray Int8(int value);            // 02 xx
+QByteArray Str(QByteArrayView ascii);  // vaString
 QByteArray Comp(const char* cls, const char* name, const QByteArray& props = {},
                 const QByteArray& children = {});
 // "TPF0", then an unnamed TDataModule with these properties and children.

@@ -26,7 +26,8 @@ TEST_F(WorkedExample, ResourceFileIs286Bytes) {
   BuildWorkedExample(*container);
   const QByteArray resource = persistence::ComponentToResource(container.get());
   EXPECT_EQ(resource.size(), 286);
-  EXPECT_EQ(resource.left(21), Hex("FF 0A 00 54 44 41 54 41 4D 4F 44 55 4C 45 00 30 10 09 01 00 00"));
+  EXPECT_EQ(resource.left(21),
+            Hex("FF 0A 00 54 44 41 54 41 4D 4F 44 55 4C 45 00 30 10 09 01 00 00"));
   EXPECT_EQ(resource.mid(21), Hex(kWorkedExampleHex));
 }
 
@@ -77,8 +78,9 @@ TEST_F(WorkedExample, ResourceReadsBackLikeTheStream) {
 TEST_F(WorkedExample, ContainerAlreadyOwningTheBookFails) {
   auto container = NewContainer();
   (new records::TBook(container.get()))->SetName(QStringLiteral("Book_ID1"));
-  EXPECT_EQ(ErrorOf([&] { persistence::ReadComponentStream(Hex(kWorkedExampleHex), container.get()); }),
-            U("コンポーネント名 Book_ID1 はすでに使われています"));
+  EXPECT_EQ(
+      ErrorOf([&] { persistence::ReadComponentStream(Hex(kWorkedExampleHex), container.get()); }),
+      U("コンポーネント名 Book_ID1 はすでに使われています"));
   // The new book was destroyed: only the old one remains.
   EXPECT_EQ(container->ComponentCount(), 1);
   EXPECT_FALSE(container->IsLoading());

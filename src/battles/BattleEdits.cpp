@@ -1,0 +1,63 @@
+#include "BattleEdits.h"
+
+#include <QSet>
+#include <memory>
+
+#include "BattleIndex.h"
+#include "persistence/resfile.h"
+#include "records/Book.h"
+#include "rtl/datamodule.h"
+
+namespace battles {
+
+namespace {
+const QString kParty = QStringLiteral("party");
+}
+
+records::TRefItem* RecordBattle(records::TBook& book, rtl::TComponent& container,
+                                const QString& formation, const QString& remarks,
+                                const QByteArray& screenshot) {
+  records::TRefItem* record = book.FindChildByText(kParty, formation);
+  if (!record) {
+    record = new records::TRefItem(&container);
+    book.Add(record);
+    record->AddDocument(kParty, formation);
+  }
+  record->SetTextByName(QStringLiteral("Bikou"), remarks);
+  rtl::TMemoryStream stream(screenshot);
+  record->SetRichTextByName(QStringLiteral("PartyImage"), stream, QString());
+  return record;
+}
+
+bool DeleteBattle(records::TBook& book, const QString& formation) {
+  records::TRefItem* record = book.FindChildByText(kParty, formation);
+  delete record;
+  return record != nullptr;
+}
+
+int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
+                    const BattleIndex& index) {
+  QSet<QString> known;
+  known.reserve(index.DTekiList.size());
+  for (const QString& formation : index.DTekiList) known.insert(formation.toCaseFolded());
+
+  auto other = std::make_unique<rtl::TDataModule>(nullptr);
+  persistence::ReadComponentResFile(fileName, other.get());
+  auto* otherBook = dynamic_cast<records::TBook*>(other->FindComponent(QStringLiteral("Book_ID2")));
+  if (!otherBook) return 0;
+  int added = 0;
+  records::TKSNode* top = otherBook->Items();
+  for (int i = 0; i < top->Count(); ++i) {
+    auto* source = dynamic_cast<records::TRefItem*>(top->Items(i));
+    if (!source) continue;
+    const QString formation = source->GetStringByName(kParty);
+    if (formation.isEmpty() || known.contains(formation.toCaseFolded())) continue;
+    auto* copy = new records::TRefItem(&container);
+    book.Add(copy);
+    copy->Assign(source);
+    ++added;
+  }
+  return added;
+}
+
+}  // namespace battles

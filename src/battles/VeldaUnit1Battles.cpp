@@ -1,0 +1,194 @@
+// The window's battle-database handlers: formation slots, the battle index and
+// search, and recording, deleting and merging battles.
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTreeWidget>
+
+#include "app/Controls.h"
+#include "app/VeldaUnit1.h"
+#include "battles/BattleEdits.h"
+#include "records/Book.h"
+#include "rtl/bitmap.h"
+#include "rtl/commasplit.h"
+#include "rtl/datamodule.h"
+
+namespace app {
+
+namespace {
+
+const QString kParty = QStringLiteral("party");
+const QString kCharaName = QStringLiteral("CharaName");
+
+// Memo controls break lines at "\n" only.
+QString MemoText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ formation slots
+
+QLabel* TForm1::Slot(int k) const {
+  QLabel* const panels[] = {Panel1, Panel2, Panel3, Panel4, Panel5};
+  return panels[k - 1];
+}
+
+battles::Slots TForm1::SlotCaptions() const {
+  battles::Slots captions;
+  for (int k = 1; k <= 5; ++k) captions[k - 1] = Slot(k)->text();
+  return captions;
+}
+
+void TForm1::SetSlotCaptions(const battles::Slots& captions) {
+  for (int k = 1; k <= 5; ++k) Slot(k)->setText(captions[k - 1]);
+}
+
+void TForm1::Button2Click(QObject*) { SetSlotCaptions({}); }
+void TForm1::Button3Click(QObject*) { Panel1->clear(); }
+void TForm1::Button4Click(QObject*) { Panel2->clear(); }
+void TForm1::Button5Click(QObject*) { Panel3->clear(); }
+void TForm1::Button6Click(QObject*) { Panel4->clear(); }
+void TForm1::Button7Click(QObject*) { Panel5->clear(); }
+
+void TForm1::Button8Click(QObject*) { Label4->setText(battles::FormationText(SlotCaptions())); }
+
+void TForm1::Button9Click(QObject*) {
+  Memo2->setPlainText(MemoText(battles::FormationText(SlotCaptions())));
+}
+
+void TForm1::PasteSelection(int start) {
+  const QString selection = battles::SelectionText(Memo3->textCursor().selectedText());
+  const QStringList fields = rtl::SplitCommaStrict(selection);
+  battles::Slots captions = SlotCaptions();
+  if (start == 0)
+    battles::PasteAllSlots(captions, fields);
+  else
+    battles::PasteFromSlot(captions, fields, start);
+  SetSlotCaptions(captions);
+}
+
+void TForm1::Button14Click(QObject*) { PasteSelection(0); }
+void TForm1::Button15Click(QObject*) { PasteSelection(1); }
+void TForm1::Button16Click(QObject*) { PasteSelection(2); }
+void TForm1::Button17Click(QObject*) { PasteSelection(3); }
+void TForm1::Button18Click(QObject*) { PasteSelection(4); }
+void TForm1::Button19Click(QObject*) { PasteSelection(5); }
+
+void TForm1::TreeView1Click(QObject*) {
+  const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
+  if (selected.isEmpty()) return;
+  QTreeWidgetItem* node = selected.first();
+  node->setExpanded(true);
+  if (node->childCount() > 0) return;  // a group: the click only opened it
+  const QString name = node->text(0);
+  for (int k = 1; k <= 5; ++k) {
+    if (!battles::IsFreeSlot(Slot(k)->text())) continue;
+    Slot(k)->setText(name);
+    TreeView1->clearSelection();
+    break;
+  }
+  if (!DBook) return;
+  DChara = DBook->FindChildByText(kCharaName, name);
+  if (DChara) {
+    Edit1->setText(DChara->GetStringByName(kCharaName));
+    Edit2->setText(DChara->GetStringByName(QStringLiteral("GazouPara")));
+    return;
+  }
+  auto* record = new records::TRefItem(CharaContainer);
+  DBook->Add(record);
+  record->AddDocument(kCharaName, name);
+  record->SetSelected(true);
+  DChara = record;
+  Edit1->setText(name);
+  Edit2->clear();
+}
+
+// ---------------------------------------------------- battle index and search
+
+void TForm1::ReadBattleDB() {
+  BattleIndex = battles::BuildBattleIndex(BBook);
+  Memo3->setPlainText(MemoText(battles::BattleListText(BattleIndex)));
+  Edit2->setText(battles::BattleCountText(BattleIndex.DTekiList.size()));
+}
+
+void TForm1::ShowStoredScreenshot(const QByteArray& bytes) {
+  if (bytes.isEmpty()) {
+    Image4->ClearPicture();
+    return;
+  }
+  rtl::TBitmap picture;
+  try {
+    picture.LoadFromBytes(bytes);
+  } catch (const rtl::EInvalidGraphic&) {
+    // Another copy of the system may have stored another image format.
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) throw;
+    picture = rtl::TBitmap(image);
+  }
+  Image4->SetPicture(std::move(picture));
+}
+
+void TForm1::SearchPartyExecute(QObject*) {
+  const QString formation = Label4->text();
+  const battles::SearchResult result = battles::SearchFormation(BattleIndex, formation);
+  Image4->ClearPicture();
+  if (!result.exact) {
+    Memo3->setPlainText(MemoText(result.lines.join(u'\n')));
+    Memo2->clear();
+    return;
+  }
+  Memo2->setPlainText(QStringLiteral("該当なし"));
+  Memo3->clear();
+  if (result.hit < 0) return;
+  Memo2->setPlainText(MemoText(result.remarks));
+  if (records::TRefItem* record = BBook ? BBook->FindChildByText(kParty, formation) : nullptr) {
+    rtl::TMemoryStream stream;
+    record->GetRichTextByName(QStringLiteral("PartyImage"), stream);
+    ShowStoredScreenshot(stream.Bytes());
+  }
+}
+
+void TForm1::Button13Click(QObject* Sender) { SearchPartyExecute(Sender); }
+
+// ------------------------------------------------ recording, deleting, merging
+
+void TForm1::UpDateDBExecute(QObject*) {
+  // An empty formation line is refused like one with unknown characters.
+  if (!battles::IsCompleteFormation(Label4->text())) {
+    Dialogs().ShowMessage(this, QStringLiteral("相手編成のキャラが足りないため、登録を中止します"));
+    return;
+  }
+  if (!BBook || !PartyContainer) return;
+  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), Memo2->toPlainText(),
+                        Image4->Picture().SaveToBytes());
+  ReadBattleDB();
+}
+
+void TForm1::Button12Click(QObject* Sender) { UpDateDBExecute(Sender); }
+
+void TForm1::Button24Click(QObject*) {
+  Memo2->setPlainText(QStringLiteral("該当なし"));
+  Image4->ClearPicture();
+  if (!BBook || !battles::DeleteBattle(*BBook, Label4->text())) return;
+  Memo2->setPlainText(QStringLiteral("削除完了"));
+  ReadBattleDB();
+}
+
+void TForm1::DmfOpenDialogExecute(QObject*) {
+  const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
+  if (!fileName) return;
+  OpenDialog1.FileName = *fileName;
+  Memo2->appendPlainText(*fileName);
+  if (!BBook || !PartyContainer) return;
+  const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex);
+  ReadBattleDB();
+  Memo2->appendPlainText(QStringLiteral("編成データを") + QString::number(added) +
+                         QStringLiteral(" 件追加"));
+}
+
+}  // namespace app
