@@ -27,6 +27,10 @@ QString TooSmallShotMessage() {
   return QStringLiteral("相手編成の画像が貼り付けられていないか、小さすぎるため解析できません");
 }
 
+QString RejectedParaMessage(const QString& CharaName) {
+  return rtl::Format("%1 の GazouPara は整数の並びではないため照合から外しました", {CharaName});
+}
+
 TStripEdges ScanStripEdges(rtl::TBitmap& shot, qint32 W, bool mark) {
   int hits = 0;
   TStripEdges edges{51, W - 51};

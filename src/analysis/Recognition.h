@@ -22,6 +22,9 @@ class ERecognitionError : public rtl::Exception {
   using Exception::Exception;
 };
 QString TooSmallShotMessage();
+// The log line for a character whose parameter text is not a list of integers:
+// such a record is left out of the match instead of stopping it.
+QString RejectedParaMessage(const QString& CharaName);
 
 // The acceptance threshold of a match (LLimit): a coefficient must exceed it.
 inline constexpr double kLLimit = 0.95;

@@ -26,8 +26,6 @@ namespace {
 
 using analysis::TParaCandidate;
 
-constexpr const char* kBadGazouPara = "%1 の GazouPara は整数の並びではないため照合から外しました";
-
 QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
 
 // Empties the control; a picture, when there is one, sets its size and is shown 1:1.
@@ -54,12 +52,10 @@ std::vector<TParaCandidate> CharaCandidates(const records::TBook* book) {
   return candidates;
 }
 
-// A record whose parameters are not a list of integers is left out of the
-// match, not allowed to stop it; the log names it.
 void LogRejected(QPlainTextEdit* memo, const std::vector<TParaCandidate>& candidates,
                  const std::vector<int>& rejected) {
   for (const int index : rejected)
-    memo->appendPlainText(rtl::Format(kBadGazouPara, {candidates[index].CharaName}));
+    memo->appendPlainText(analysis::RejectedParaMessage(candidates[index].CharaName));
 }
 
 // Shows the cut square in the icon image and logs the best match.
@@ -188,13 +184,13 @@ void TForm1::Button26Click(QObject*) {
   QCoreApplication::processEvents();
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   // The leftmost icon goes to the last slot.
-  QLabel* const slots[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
+  QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
   analysis::RecognizeFormation(
       Image1->EditPicture(), candidates, [&](int call, const analysis::TIconMatch& icon) {
         ShowIconMatch(*this, icon, candidates, call == 0);
         const QString t = analysis::TruncatedCorrelText(icon.Match.BestCorrel);
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
-        slots[call]->setText(analysis::AcceptsCorrel(icon.Match.BestCorrel)
+        panels[call]->setText(analysis::AcceptsCorrel(icon.Match.BestCorrel)
                                  ? icon.Match.BestName
                                  : QStringLiteral("未登録"));
       });

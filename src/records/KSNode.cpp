@@ -43,8 +43,10 @@ TKSNode* TKSNode::GetItem(int index) const {
 
 int TKSNode::IndexOf(const TKSNode* item) const {
   if (!FItems) return -1;
-  auto it = std::find(FItems->begin(), FItems->end(), item);
-  return it == FItems->end() ? -1 : static_cast<int>(it - FItems->begin());
+  // A node is in the list at most once; records are mostly destroyed newest
+  // first, so looking from the end keeps a container's teardown linear.
+  auto it = std::find(FItems->rbegin(), FItems->rend(), item);
+  return it == FItems->rend() ? -1 : static_cast<int>(FItems->rend() - it - 1);
 }
 
 void TKSNode::Insert(int index, TKSNode* item) {
