@@ -65,6 +65,21 @@ bool ParseInto(const QString& text, std::vector<qint32>& out, QString* RBadField
   }
 }
 
+// Strictly greater only: of equal coefficients the earlier candidate keeps its
+// place, and not-a-number never ranks.
+void Rank(TParaMatch& match, double r, const QString& name) {
+  if (r > match.SecondCorrel) {
+    match.SecondCorrel = r;
+    match.SecondName = name;
+  }
+  if (r > match.BestCorrel) {
+    match.SecondCorrel = match.BestCorrel;
+    match.SecondName = match.BestName;
+    match.BestCorrel = r;
+    match.BestName = name;
+  }
+}
+
 }  // namespace
 
 QString FormatGazouPara(const std::vector<qint32>& values) {
@@ -98,16 +113,33 @@ TParaMatch MatchGazouPara(const std::vector<qint32>& probe,
     }
     double r = 0.0;
     if (stored.size() != probe.size() || !util::GetSoukanR(&probe, &stored, r)) continue;
-    if (r > match.SecondCorrel) {
-      match.SecondCorrel = r;
-      match.SecondName = candidate.CharaName;
+    Rank(match, r, candidate.CharaName);
+  }
+  return match;
+}
+
+TParaBook::TParaBook(std::span<const TParaCandidate> candidates) {
+  FEntries.reserve(candidates.size());
+  std::vector<qint32> values;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const TParaCandidate& candidate = candidates[i];
+    if (candidate.GazouPara.isEmpty()) continue;
+    if (!ParseInto(candidate.GazouPara, values, nullptr)) {
+      FRejected.push_back(static_cast<int>(i));
+      continue;
     }
-    if (r > match.BestCorrel) {
-      match.SecondCorrel = match.BestCorrel;
-      match.SecondName = match.BestName;
-      match.BestCorrel = r;
-      match.BestName = candidate.CharaName;
-    }
+    FEntries.push_back({candidate.CharaName, values});
+  }
+}
+
+TParaMatch TParaBook::Match(const std::vector<qint32>& probe) const {
+  TParaMatch match;
+  match.Rejected = FRejected;
+  for (const TEntry& entry : FEntries) {
+    double r = 0.0;
+    if (entry.Values.size() != probe.size() || !util::GetSoukanR(&probe, &entry.Values, r))
+      continue;
+    Rank(match, r, entry.CharaName);
   }
   return match;
 }

@@ -40,4 +40,20 @@ struct TParaMatch {
 TParaMatch MatchGazouPara(const std::vector<qint32>& probe,
                           std::span<const TParaCandidate> candidates);
 
+// The candidates' texts converted once, for matching several probes against the
+// same characters; Match ranks and reports exactly as MatchGazouPara.
+class TParaBook {
+ public:
+  explicit TParaBook(std::span<const TParaCandidate> candidates);
+  TParaMatch Match(const std::vector<qint32>& probe) const;
+
+ private:
+  struct TEntry {
+    QString CharaName;
+    std::vector<qint32> Values;
+  };
+  std::vector<TEntry> FEntries;  // texts that are lists of integers, in order
+  std::vector<int> FRejected;
+};
+
 }  // namespace analysis

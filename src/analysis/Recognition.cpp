@@ -125,7 +125,7 @@ TIconRow LocateIconRow(rtl::TBitmap& shot) {
 }
 
 TIconMatch MatchIcon(const rtl::TBitmap& shot, qint32 LWidth, qint32 LHeight, qint32 CN,
-                     std::span<const TParaCandidate> candidates) {
+                     const TParaBook& book) {
   TIconMatch icon;
   icon.CN = CN;
   const qint64 x0 = qint64(LWidth) + CN;
@@ -133,7 +133,7 @@ TIconMatch MatchIcon(const rtl::TBitmap& shot, qint32 LWidth, qint32 LHeight, qi
     rtl::RaiseIntOverflow();
   icon.Square = CutIconSquare(shot, static_cast<qint32>(x0), LHeight);
   icon.Features = GetIconFeatures(icon.Square);
-  icon.Match = MatchGazouPara(icon.Features, candidates);
+  icon.Match = book.Match(icon.Features);
   return icon;
 }
 
@@ -141,11 +141,12 @@ TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCand
                                    const TIconSink& onIcon) {
   TFormationMatch formation;
   formation.Row = LocateIconRow(shot);
+  const TParaBook book(candidates);
   const TIconRow& row = formation.Row;
   const std::array<qint32, 5> offsets = {0, row.WakuList[0], row.WakuList[1], row.WakuList[2],
                                          row.WakuList[3]};
   for (int call = 0; call < 5; ++call) {
-    formation.Icons[call] = MatchIcon(shot, row.LLeft(), row.LTop(), offsets[call], candidates);
+    formation.Icons[call] = MatchIcon(shot, row.LLeft(), row.LTop(), offsets[call], book);
     if (onIcon) onIcon(call, formation.Icons[call]);
   }
   return formation;

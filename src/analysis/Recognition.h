@@ -99,7 +99,7 @@ struct TIconMatch {
 
 // Cuts the icon square at (LWidth + CN, LHeight) and matches its feature list.
 TIconMatch MatchIcon(const rtl::TBitmap& shot, qint32 LWidth, qint32 LHeight, qint32 CN,
-                     std::span<const TParaCandidate> candidates);
+                     const TParaBook& book);
 
 struct TFormationMatch {
   TIconRow Row;
@@ -109,7 +109,8 @@ struct TFormationMatch {
 // Called after each of the five matches, in order (call 0 is the leftmost icon).
 using TIconSink = std::function<void(int call, const TIconMatch& icon)>;
 
-// Locates the icon row, marking the scans' dark pixels, and matches the five icons.
+// Locates the icon row, marking the scans' dark pixels, and matches the five icons;
+// the candidates' texts are converted once for the five.
 TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCandidate> candidates,
                                    const TIconSink& onIcon = {});
 

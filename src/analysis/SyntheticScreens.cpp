@@ -22,7 +22,9 @@ class TRandom {
     FState ^= FState << 5;
     return FState;
   }
-  double Between(double low, double high) { return low + (high - low) * (Next() % 10001) / 10000.0; }
+  double Between(double low, double high) {
+    return low + (high - low) * (Next() % 10001) / 10000.0;
+  }
   QColor Colour() { return QColor(Next() % 256, Next() % 256, Next() % 256); }
 
  private:
@@ -107,9 +109,8 @@ int ScaledSize(double size, double scale) { return static_cast<int>(std::lround(
 rtl::TBitmap SyntheticIcon(quint32 character, double scale) {
   const TIconDesign design(character);
   const int size = ScaledSize(kIcon, scale);
-  return Render(size, size, scale, [&](double u, double v) -> const QColor& {
-    return design.At(u, v);
-  });
+  return Render(size, size, scale,
+                [&](double u, double v) -> const QColor& { return design.At(u, v); });
 }
 
 rtl::TBitmap SyntheticFormationShot(const std::array<quint32, 5>& characters,
@@ -117,14 +118,14 @@ rtl::TBitmap SyntheticFormationShot(const std::array<quint32, 5>& characters,
   const std::array<TIconDesign, 5> designs = {
       TIconDesign(characters[0]), TIconDesign(characters[1]), TIconDesign(characters[2]),
       TIconDesign(characters[3]), TIconDesign(characters[4])};
-  const int width = screen.Width > 0 ? screen.Width
-                                     : ScaledSize(screen.MarginLeft + kSynthStripWidth +
-                                                      screen.MarginRight,
-                                                  screen.Scale);
-  const int height = screen.Height > 0 ? screen.Height
-                                       : ScaledSize(screen.MarginTop + kSynthFrameSize +
-                                                        screen.MarginBottom,
-                                                    screen.Scale);
+  const int width =
+      screen.Width > 0
+          ? screen.Width
+          : ScaledSize(screen.MarginLeft + kSynthStripWidth + screen.MarginRight, screen.Scale);
+  const int height =
+      screen.Height > 0
+          ? screen.Height
+          : ScaledSize(screen.MarginTop + kSynthFrameSize + screen.MarginBottom, screen.Scale);
   auto scene = [&](double x, double y) -> const QColor& {
     const double fy = y - screen.MarginTop;
     if (fy < 0 || fy >= kSynthFrameSize) return screen.Background;

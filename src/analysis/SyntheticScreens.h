@@ -15,8 +15,8 @@
 namespace analysis {
 
 // Geometry at scale 1.
-inline constexpr int kSynthFrameLeft = 4;    // frame columns left of the icon
-inline constexpr int kSynthFrameTop = 4;     // frame rows above the icon
+inline constexpr int kSynthFrameLeft = 4;  // frame columns left of the icon
+inline constexpr int kSynthFrameTop = 4;   // frame rows above the icon
 inline constexpr int kSynthFrameRight = 2;
 inline constexpr int kSynthFrameBottom = 2;
 inline constexpr int kSynthFrameSize = kSynthFrameLeft + 53 + kSynthFrameRight;  // 59

@@ -79,8 +79,7 @@ void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
 void CheckTekiShot(const TForm1& form) {
   const rtl::TBitmap& shot = form.Image1->Picture();
   const qint32 W = form.Image1->width();
-  if (shot.Empty() || shot.Height() < analysis::kMinMeasureHeight ||
-      W < analysis::kMinMeasureWidth)
+  if (shot.Empty() || shot.Height() < analysis::kMinMeasureHeight || W < analysis::kMinMeasureWidth)
     RefuseShot();
   rtl::TBitmap probe(shot);  // shares the pixels; the dry run marks nothing
   const qint32 d = analysis::ScanStripEdges(probe, W, false).Width();
@@ -99,8 +98,7 @@ void CheckTekiShot(const TForm1& form) {
 
 // Measures the icon strip of the working image and redraws it from its hidden
 // copy so that the strip gets the target width.
-void AdjustSize(TForm1& form, TImageControl* work, TImageControl* copy, int target,
-                bool keepBand) {
+void AdjustSize(TForm1& form, TImageControl* work, TImageControl* copy, int target, bool keepBand) {
   const qint32 d = analysis::ScanStripEdges(work->EditPicture(), work->width(), true).Width();
   if (keepBand && analysis::WithinTekiBand(d)) return;
   form.ImageSizeChange(work, copy, double(target) / d);
@@ -171,7 +169,7 @@ bool TForm1::CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorr
                          QString& RCharaName) {
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   const analysis::TIconMatch icon =
-      analysis::MatchIcon(Image1->Picture(), LWidth, LHeight, CN, candidates);
+      analysis::MatchIcon(Image1->Picture(), LWidth, LHeight, CN, analysis::TParaBook(candidates));
   ShowIconMatch(*this, icon, candidates, true);
   LCorrel = icon.Match.BestCorrel;
   RCharaName = icon.Match.BestName;
@@ -191,8 +189,8 @@ void TForm1::Button26Click(QObject*) {
         const QString t = analysis::TruncatedCorrelText(icon.Match.BestCorrel);
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
         panels[call]->setText(analysis::AcceptsCorrel(icon.Match.BestCorrel)
-                                 ? icon.Match.BestName
-                                 : QStringLiteral("未登録"));
+                                  ? icon.Match.BestName
+                                  : QStringLiteral("未登録"));
       });
   Button8Click(Button8);
   Button13Click(Button13);
@@ -216,9 +214,8 @@ void TForm1::Button23Click(QObject*) {
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   const analysis::TParaMatch match = analysis::MatchGazouPara(probe, candidates);
   LogRejected(Memo1, candidates, match.Rejected);
-  Memo1->appendPlainText(match.BestName + QStringLiteral("= ") +
-                         rtl::FloatToStr(match.BestCorrel) + QStringLiteral(", ") +
-                         match.SecondName + QStringLiteral("= ") +
+  Memo1->appendPlainText(match.BestName + QStringLiteral("= ") + rtl::FloatToStr(match.BestCorrel) +
+                         QStringLiteral(", ") + match.SecondName + QStringLiteral("= ") +
                          rtl::FloatToStr(match.SecondCorrel));
 }
 

@@ -1,0 +1,215 @@
+// Recognition of a pasted opponent screenshot in the window: five names into the
+// slots, the coefficients in Label7, the refusal of unreadable screenshots, and
+// the accuracy over the scales that screenshots come in.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "AnalysisWindowSupport.h"
+#include "analysis/IconFeatures.h"
+#include "analysis/Recognition.h"
+#include "rtl/floatformat.h"
+
+namespace {
+
+using app::TForm1;
+using apptest::AddChara;
+using apptest::MemoLines;
+using apptest::SynthName;
+using apptest::TAppFolder;
+using apptest::TTestForm;
+
+constexpr quint32 kBookSize = 60;
+const QString kUnknown = QStringLiteral("未登録");
+
+class RecognitionWindow : public ::testing::Test {
+ protected:
+  TAppFolder folder;
+  TTestForm form{folder};
+  TForm1& F() { return *form.Form; }
+
+  QStringList Slots() {
+    return {F().Panel1->text(), F().Panel2->text(), F().Panel3->text(), F().Panel4->text(),
+            F().Panel5->text()};
+  }
+  void FillSlots(const QString& text) {
+    for (QLabel* panel : {F().Panel1, F().Panel2, F().Panel3, F().Panel4, F().Panel5})
+      panel->setText(text);
+  }
+  // Candidates as the window reads them from its book.
+  std::vector<analysis::TParaCandidate> Candidates() {
+    std::vector<analysis::TParaCandidate> candidates;
+    for (int i = 0; i < F().DBook->Items()->Count(); ++i) {
+      const auto* record = static_cast<records::TRefItem*>(F().DBook->Items()->Items(i));
+      candidates.push_back(
+          {record->GetStringByName("CharaName"), record->GetStringByName("GazouPara")});
+    }
+    return candidates;
+  }
+};
+
+// Slot captions Panel1 to Panel5 for icons given left to right.
+QStringList ExpectedSlots(const std::array<quint32, 5>& icons) {
+  QStringList captions;
+  for (int k = 4; k >= 0; --k) captions << (icons[k] < kBookSize ? SynthName(icons[k]) : kUnknown);
+  return captions;
+}
+
+TEST_F(RecognitionWindow, NamesTheIconsAndShowsTheCoefficients) {
+  apptest::AddSyntheticBook(F(), kBookSize);
+  const std::array<quint32, 5> icons = {5, 17, 1000, 41, 53};
+  apptest::PutImageOnClipboard(analysis::SyntheticFormationShot(icons));
+  F().Button25->click();
+  const QStringList memoBefore = MemoLines(F().Memo1);
+  F().Button26->click();
+  ASSERT_TRUE(form.Dialogs->Errors.empty());
+
+  EXPECT_EQ(Slots(), ExpectedSlots(icons));
+  EXPECT_EQ(F().Label4->text(), ExpectedSlots(icons).join(u','));
+
+  // The same matches from the marked working image, outside the window.
+  rtl::TBitmap working(F().Image1->Picture());
+  const analysis::TFormationMatch expected = analysis::RecognizeFormation(working, Candidates());
+  QStringList coefficients, lines;
+  for (const analysis::TIconMatch& icon : expected.Icons) {
+    coefficients << analysis::TruncatedCorrelText(icon.Match.BestCorrel);
+    lines << icon.Match.BestName + "= " + rtl::FloatToStr(icon.Match.BestCorrel);
+  }
+  EXPECT_EQ(working.Image(), F().Image1->Picture().Image());  // marking twice changes nothing
+  EXPECT_EQ(F().Label7->text(), coefficients.join(QStringLiteral("          ")));
+  EXPECT_EQ(MemoLines(F().Memo1), memoBefore + lines);
+  EXPECT_EQ(F().Image2->Picture().Image(), expected.Icons[4].Square.Image());
+  EXPECT_EQ(F().Image2->size(), QSize(53, 53));
+}
+
+TEST_F(RecognitionWindow, BadParameterTextIsLoggedOnceAndDoesNotStopRecognition) {
+  AddChara(F(), "壊れ", "1,2,3,");
+  apptest::AddSyntheticBook(F(), kBookSize);
+  const std::array<quint32, 5> icons = {2, 4, 6, 8, 10};
+  F().PasteTekiImage(analysis::SyntheticFormationShot(icons).Image());
+  const QStringList memoBefore = MemoLines(F().Memo1);
+  F().Button26->click();
+  ASSERT_TRUE(form.Dialogs->Errors.empty());
+  EXPECT_EQ(Slots(), ExpectedSlots(icons));
+  const QStringList added = MemoLines(F().Memo1).mid(memoBefore.size());
+  ASSERT_EQ(added.size(), 6);
+  EXPECT_EQ(added[0], analysis::RejectedParaMessage("壊れ"));
+  EXPECT_EQ(added.filter("壊れ").size(), 1);
+}
+
+TEST_F(RecognitionWindow, CorrelImageWithoutParametersFindsNobody) {
+  AddChara(F(), "A", QString());
+  AddChara(F(), "B", "1,2,3");  // another count of values
+  const rtl::TBitmap shot = analysis::SyntheticFormationShot({1, 2, 3, 4, 5});
+  F().PasteTekiImage(shot.Image());
+  double LCorrel = -1;
+  QString name = "x";
+  EXPECT_TRUE(F().CorrelImage(16, 18, 65, LCorrel, name));
+  EXPECT_EQ(LCorrel, 0.0);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(MemoLines(F().Memo1).last(), "= 0");
+  EXPECT_EQ(F().Image2->Picture().Image(), analysis::CutIconSquare(shot, 81, 18).Image());
+}
+
+// ------------------------------------------------------------- refusals
+
+struct RefusalCase {
+  const char* label;
+  int width, height, d;  // d: the strip the size adjustment measures; 0 for no picture
+  bool refused;
+};
+
+const RefusalCase kRefusals[] = {
+    {"no screenshot", 0, 0, 0, true},
+    {"too few rows to measure", 360, 35, 317, true},
+    {"fewer than 51 rows at working scale", 360, 45, 317, true},
+    {"enlarged to enough rows", 240, 45, 200, false},
+    {"narrower than the right scan", 45, 60, 30, true},
+    {"a strip of width zero", 100, 60, -50, true},
+    {"shrunk below 51 rows", 700, 60, 660, true},
+};
+
+class RecognitionRefusal : public RecognitionWindow,
+                           public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RecognitionRefusal, UnreadableShotIsRefusedBeforeAnyChange) {
+  const RefusalCase& c = GetParam();
+  apptest::AddSyntheticBook(F(), 5);
+  if (c.d > 0) {
+    rtl::TBitmap picture(c.width, c.height, QColor(250, 250, 250));
+    picture.CopyRect(0, 0, apptest::StripPicture(c.d, c.height), QRect(0, 0, c.width, c.height));
+    F().PasteTekiImage(picture.Image());
+  } else if (c.d < 0) {
+    // One dark column in the middle: both scans find it.
+    rtl::TBitmap picture(c.width, c.height, QColor(250, 250, 250));
+    for (int y = 30; y <= 40; ++y) picture.SetPixel(c.width / 2, y, QColor(60, 60, 60));
+    F().PasteTekiImage(picture.Image());
+  }
+  FillSlots("x");
+  const QImage before = F().Image1->Picture().Image();
+  const QSize sizeBefore = F().Image1->size();
+  const QString memoBefore = F().Memo1->toPlainText();
+  F().Button26->click();
+  if (!c.refused) {
+    EXPECT_TRUE(form.Dialogs->Errors.empty());
+    EXPECT_EQ(Slots(), QStringList(5, kUnknown));
+    return;
+  }
+  EXPECT_EQ(form.Dialogs->Errors, std::vector<QString>{analysis::TooSmallShotMessage()});
+  EXPECT_EQ(F().Image1->Picture().Image(), before);
+  EXPECT_EQ(F().Image1->size(), sizeBefore);
+  EXPECT_EQ(F().Memo1->toPlainText(), memoBefore);
+  EXPECT_EQ(Slots(), QStringList(5, "x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, RecognitionRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* p = info.param.label; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+// -------------------------------------------------------------- accuracy
+
+struct Formation {
+  std::array<quint32, 5> icons;
+  QColor background;
+  int noise;
+};
+
+const Formation kFormations[] = {
+    {{7, 23, 41, 12, 55}, QColor(240, 244, 236), 0},
+    {{3, 30, 18, 49, 26}, QColor(228, 240, 252), 4},
+    {{59, 1000, 33, 0, 44}, QColor(240, 244, 236), 8},
+    {{14, 8, 52, 1001, 37}, QColor(252, 236, 232), 2},
+};
+
+class RecognitionAccuracy : public RecognitionWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecognitionAccuracy, EveryIconNamedAtThisScale) {
+  const double scale = 0.8 + 0.05 * GetParam();
+  apptest::AddSyntheticBook(F(), kBookSize);
+  for (const Formation& formation : kFormations) {
+    analysis::TSyntheticScreen screen;
+    screen.Scale = scale;
+    screen.Background = formation.background;
+    screen.Noise = formation.noise;
+    screen.NoiseSeed = GetParam() + 1;
+    apptest::PutImageOnClipboard(analysis::SyntheticFormationShot(formation.icons, screen));
+    F().Button25->click();
+    F().Button26->click();
+    ASSERT_TRUE(form.Dialogs->Errors.empty()) << form.Dialogs->Errors.front().toStdString();
+    EXPECT_EQ(Slots(), ExpectedSlots(formation.icons))
+        << "scale " << scale << ", Label7 " << F().Label7->text().toStdString();
+    EXPECT_EQ(F().Label4->text(), ExpectedSlots(formation.icons).join(u','));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RecognitionAccuracy, ::testing::Range(0, 11),
+                         [](const auto& info) {
+                           return "scale_" + std::to_string(80 + 5 * info.param);
+                         });
+
+}  // namespace
