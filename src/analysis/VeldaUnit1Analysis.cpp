@@ -69,6 +69,8 @@ void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
                               rtl::FloatToStr(icon.Match.BestCorrel));
 }
 
+constexpr qint64 kMaxScaledPixels = 64LL * 1024 * 1024;
+
 [[noreturn]] void RefuseShot() {
   throw analysis::ERecognitionError(analysis::TooSmallShotMessage());
 }
@@ -144,6 +146,10 @@ bool TForm1::ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, dou
   const rtl::TBitmap& source = LImage2->Picture();
   const qint32 LWidth = analysis::ScaledExtent(source.Width(), LRate);
   const qint32 LHeight = analysis::ScaledExtent(source.Height(), LRate);
+  // A strip measured a few pixels wide asks for an enormous picture: refuse it
+  // instead of running out of memory.
+  if (qint64(LWidth) * LHeight > kMaxScaledPixels)
+    throw analysis::ERecognitionError(QStringLiteral("画像の拡大率が大きすぎるため、サイズを変更できません"));
   LImage1->resize(std::max(LWidth, 0), std::max(LHeight, 0));
   rtl::TBitmap bitmap(LWidth, LHeight, Qt::white);
   bitmap.StretchDraw(QRect(0, 0, LWidth, LHeight), source);

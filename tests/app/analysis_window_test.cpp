@@ -237,6 +237,14 @@ TEST_F(ScreenshotWindow, StripOfWidthZeroEmptiesTheAttackShotWithTheRangeError) 
   EXPECT_FALSE(F().Image4->HasPicture());
 }
 
+TEST_F(ScreenshotWindow, AStripOfAFewPixelsIsNotBlownUpBeyondMemory) {
+  F().PasteMikataImage(StripPicture(1).Image());  // scale 313 would need 10016 x 18780 pixels
+  F().Button35->click();
+  ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
+  EXPECT_TRUE(form.Dialogs->Errors[0].contains(QStringLiteral("拡大率")));
+  EXPECT_EQ(F().Image5->Picture().Width(), StripPicture(1).Width());  // the copy is kept
+}
+
 TEST_F(ScreenshotWindow, AdjustmentMeasuresWithTheControlsWidth) {
   F().PasteMikataImage(StripPicture(360).Image());  // control and copy 391 wide
   const rtl::TBitmap stored = StripPicture(250);    // 281 wide
