@@ -22,13 +22,18 @@ class TImageControl : public QWidget {
   bool HasPicture() const { return !FPicture.Empty(); }
 
   std::function<void()> OnClick;
+  // Set: the control takes a local file dropped on it and hands over its path.
+  void SetOnFileDropped(std::function<void(const QString&)> handler);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   rtl::TBitmap FPicture;
+  std::function<void(const QString&)> FOnFileDropped;
 };
 
 // A single-line edit box with a click event.

@@ -203,6 +203,7 @@ void TForm1::ConnectHandlers() {
   bind(Memo1, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
   Edit4->OnClick = [this] { Guard([this] { Edit4Click(Edit4); }); };
   Image2->OnClick = [this] { Guard([this] { Image2Click(Image2); }); };
+  ConnectFileIntake();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // screenshot analysis in analysis/, the battle database in battles/ and the
 // CSV builds in tools/.
 #include <QString>
+#include <array>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -75,10 +76,12 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Right area: the screenshots, the formation line, the remarks and the database buttons.
   TImageControl* Image1 = nullptr;
   QPushButton *Button25 = nullptr, *Button26 = nullptr;
+  QPushButton* ButtonTekiFile = nullptr;    // an opponent screenshot from a file
   TImageControl* Image4 = nullptr;
   QPushButton *Button28 = nullptr, *Button29 = nullptr, *Button35 = nullptr;
   QSlider* TrackBar2 = nullptr;
   QLabel* Label6 = nullptr;
+  QPushButton* ButtonMikataFile = nullptr;  // an attack screenshot from a file
   QLabel* Label1 = nullptr;
   QLabel* Panel6 = nullptr;
   QLabel* Label4 = nullptr;  // inside Panel6
@@ -211,6 +214,18 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // picture in place of the clipboard's; a null image stands for no bitmap.
   void PasteTekiImage(const QImage& image);
   void PasteMikataImage(const QImage& image);
+  // The parameter text of the icon that filled each slot at the last
+  // recognition, slot 1 first; a click on a slot in the management mode puts it
+  // into Edit2 so that a character can be taught from the user's own screenshot.
+  std::array<QString, 5> SlotParams;
+  void SlotClick(int k);
+
+  // --------------------------------------- screenshots from files (app/)
+  // Loads an image file and does what the paste of that screenshot does.
+  void LoadTekiImageFile(const QString& fileName);
+  void LoadMikataImageFile(const QString& fileName);
+  void ButtonTekiFileClick(QObject* Sender);
+  void ButtonMikataFileClick(QObject* Sender);
 
   // ---------------------------------------------------- CSV builds (tools/)
   void Button1Click(QObject* Sender);
@@ -234,10 +249,12 @@ class TForm1 : public QWidget, public rtl::TComponent {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();   // app/VeldaUnit1Layout.cpp
   void ConnectHandlers();  // app/VeldaUnit1.cpp
+  void ConnectFileIntake();  // app/VeldaUnit1ImageFiles.cpp
   void ReleaseDatabases();
   static records::TBook* FindBook(rtl::TDataModule* container, const QString& name);
 

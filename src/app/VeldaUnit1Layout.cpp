@@ -144,12 +144,14 @@ void TForm1::CreateControls() {
   Image1 = image("Image1", {467, 11, 439, 98});
   Button25 = button("Button25", "画像貼付", {467, 114, 100, 40});
   Button26 = button("Button26", "解析・検索", {573, 114, 100, 40});
+  ButtonTekiFile = button("ButtonTekiFile", "ファイルから…", {679, 114, 100, 25});
   Image4 = image("Image4", {467, 162, 439, 87});
   Button28 = button("Button28", "画像貼付", {467, 243, 100, 40});
   Button29 = button("Button29", "画像Clear", {573, 243, 100, 40});
   Button35 = button("Button35", "サイズ調整", {679, 243, 80, 25});
   TrackBar2 = trackBar("TrackBar2", {765, 243, 140, 28}, Start::Shown);
   Label6 = label("Label6", "Label6", {908, 248, 32, 16});
+  ButtonMikataFile = button("ButtonMikataFile", "ファイルから…", {765, 273, 100, 22});
   Label1 = label("Label1", "相手編成", {467, 289, 80, 16});
   Panel6 = panel("Panel6", "", {467, 305, 380, 26});
   Label4 = label("Label4", "Label4", {4, 4, 372, 18}, Start::Shown, Panel6);

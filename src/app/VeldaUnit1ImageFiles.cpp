@@ -1,0 +1,78 @@
+// Screenshots from files and the keyboard, and teaching a character from a
+// slot: what a user of a Linux desktop expects beside the paste buttons.
+#include <QEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "app/Controls.h"
+#include "app/VeldaUnit1.h"
+
+namespace app {
+
+namespace {
+
+QImage ReadImageFile(const QString& fileName) {
+  QImageReader reader(fileName);
+  reader.setAutoTransform(true);
+  const QImage image = reader.read();
+  if (image.isNull())
+    throw rtl::Exception(QStringLiteral("画像ファイル %1 を読み込めません。%2")
+                             .arg(fileName, reader.errorString()));
+  return image;
+}
+
+const TOpenDialog kImageDialog{QStringLiteral("画像"),
+                               QStringLiteral("*.png *.bmp *.jpg *.jpeg *.gif *.webp"), {}};
+
+}  // namespace
+
+void TForm1::LoadTekiImageFile(const QString& fileName) { PasteTekiImage(ReadImageFile(fileName)); }
+
+void TForm1::LoadMikataImageFile(const QString& fileName) {
+  PasteMikataImage(ReadImageFile(fileName));
+}
+
+void TForm1::ButtonTekiFileClick(QObject*) {
+  if (const std::optional<QString> file = Dialogs().OpenFile(this, kImageDialog))
+    LoadTekiImageFile(*file);
+}
+
+void TForm1::ButtonMikataFileClick(QObject*) {
+  if (const std::optional<QString> file = Dialogs().OpenFile(this, kImageDialog))
+    LoadMikataImageFile(*file);
+}
+
+void TForm1::SlotClick(int k) {
+  if (!FManagementMode || SlotParams[k - 1].isEmpty()) return;
+  Edit2->setText(SlotParams[k - 1]);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (int k = 1; k <= 5; ++k)
+      if (watched == Slot(k)) Guard([this, k] { SlotClick(k); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ConnectFileIntake() {
+  connect(ButtonTekiFile, &QPushButton::clicked, this,
+          [this] { Guard([this] { ButtonTekiFileClick(ButtonTekiFile); }); });
+  connect(ButtonMikataFile, &QPushButton::clicked, this,
+          [this] { Guard([this] { ButtonMikataFileClick(ButtonMikataFile); }); });
+  Image1->SetOnFileDropped(
+      [this](const QString& file) { Guard([&] { LoadTekiImageFile(file); }); });
+  Image4->SetOnFileDropped(
+      [this](const QString& file) { Guard([&] { LoadMikataImageFile(file); }); });
+  // Text boxes keep Ctrl+V for their own text: the shortcut fires elsewhere.
+  auto* paste = new QShortcut(QKeySequence::Paste, this);
+  connect(paste, &QShortcut::activated, this, [this] { Guard([this] { Button25Click(Button25); }); });
+  for (int k = 1; k <= 5; ++k) Slot(k)->installEventFilter(this);
+}
+
+}  // namespace app
