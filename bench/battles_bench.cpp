@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
 
 #include "battles/BattleIndex.h"
@@ -35,6 +36,27 @@ void BM_BattleIndexRebuild(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BattleIndexRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The window's rebuild: the index, then the list into the memo control.
+void BM_BattleListIntoMemo(benchmark::State& state) {
+  if (!qApp) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "velda-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  BattleBookFixture fixture(static_cast<int>(state.range(0)));
+  QPlainTextEdit memo;
+  memo.resize(650, 189);
+  for (auto _ : state) {
+    battles::BattleIndex index = battles::BuildBattleIndex(fixture.book);
+    memo.setPlainText(battles::BattleListText(index));
+    benchmark::DoNotOptimize(memo.document()->blockCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BattleListIntoMemo)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PartialSearch(benchmark::State& state) {
   BattleBookFixture fixture(static_cast<int>(state.range(0)));
