@@ -13,6 +13,7 @@
 
 #include "analysis/GazouPara.h"
 #include "analysis/Recognition.h"
+#include "analysis/TekiShot.h"
 #include "app/Controls.h"
 #include "app/VeldaUnit1.h"
 #include "records/Book.h"
@@ -24,6 +25,7 @@ namespace app {
 
 namespace {
 
+using analysis::CharaCandidates;
 using analysis::TParaCandidate;
 
 QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
@@ -35,21 +37,6 @@ void ShowImage(TImageControl* control, const QImage& image) {
   rtl::TBitmap bitmap(image);
   control->resize(bitmap.Width(), bitmap.Height());
   control->SetPicture(std::move(bitmap));
-}
-
-// Name and parameter text of every character record, in book order.
-std::vector<TParaCandidate> CharaCandidates(const records::TBook* book) {
-  std::vector<TParaCandidate> candidates;
-  if (!book || !book->Items()) return candidates;
-  const records::TKSNode* items = book->Items();
-  candidates.reserve(items->Count());
-  for (int i = 0; i < items->Count(); ++i) {
-    const auto* record = dynamic_cast<const records::TDataItem*>(items->GetItem(i));
-    if (!record) continue;
-    candidates.push_back({record->GetStringByName(QStringLiteral("CharaName")),
-                          record->GetStringByName(QStringLiteral("GazouPara"))});
-  }
-  return candidates;
 }
 
 void LogRejected(QPlainTextEdit* memo, const std::vector<TParaCandidate>& candidates,
@@ -69,41 +56,29 @@ void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
                               rtl::FloatToStr(icon.Match.BestCorrel));
 }
 
-constexpr qint64 kMaxScaledPixels = 64LL * 1024 * 1024;
+// The opponent pair (Image1 working, Image3 the pasted copy) as the shared
+// refusal, size adjustment and recognition see it.
+class TTekiControls final : public analysis::TTekiImages {
+ public:
+  explicit TTekiControls(TForm1& form) : FForm(form) {}
+  const rtl::TBitmap& Picture() const override { return FForm.Image1->Picture(); }
+  rtl::TBitmap& EditPicture() override { return FForm.Image1->EditPicture(); }
+  qint32 ControlWidth() const override { return FForm.Image1->width(); }
+  const rtl::TBitmap& PastedCopy() const override { return FForm.Image3->Picture(); }
+  void Redraw(double LRate) override { FForm.ImageSizeChange(FForm.Image1, FForm.Image3, LRate); }
+  // Lets the window repaint the adjusted screenshot.
+  void Adjusted() override { QCoreApplication::processEvents(); }
 
-[[noreturn]] void RefuseShot() {
-  throw analysis::ERecognitionError(analysis::TooSmallShotMessage());
-}
+ private:
+  TForm1& FForm;
+};
 
-// Refuses, before anything is marked or redrawn, an opponent screenshot that the
-// size adjustment cannot measure or that would leave the working image too small
-// for the edge scans.
-void CheckTekiShot(const TForm1& form) {
-  const rtl::TBitmap& shot = form.Image1->Picture();
-  const qint32 W = form.Image1->width();
-  if (shot.Empty() || shot.Height() < analysis::kMinMeasureHeight || W < analysis::kMinMeasureWidth)
-    RefuseShot();
-  rtl::TBitmap probe(shot);  // shares the pixels; the dry run marks nothing
-  const qint32 d = analysis::ScanStripEdges(probe, W, false).Width();
-  if (d <= 0) RefuseShot();
-  qint32 width = shot.Width();
-  qint32 height = shot.Height();
-  if (!analysis::WithinTekiBand(d)) {
-    const double LRate = double(analysis::kTekiStripWidth) / d;
-    const rtl::TBitmap& pasted = form.Image3->Picture();
-    width = analysis::ScaledExtent(pasted.Width(), LRate);
-    height = analysis::ScaledExtent(pasted.Height(), LRate);
-  }
-  if (width < analysis::kMinRecognitionWidth || height < analysis::kMinRecognitionHeight)
-    RefuseShot();
-}
-
-// Measures the icon strip of the working image and redraws it from its hidden
-// copy so that the strip gets the target width.
-void AdjustSize(TForm1& form, TImageControl* work, TImageControl* copy, int target, bool keepBand) {
+// Measures the icon strip of the attack screenshot and redraws it from its
+// hidden copy so that the strip gets the target width.
+void AdjustMikataSize(TForm1& form) {
+  TImageControl* const work = form.Image4;
   const qint32 d = analysis::ScanStripEdges(work->EditPicture(), work->width(), true).Width();
-  if (keepBand && analysis::WithinTekiBand(d)) return;
-  form.ImageSizeChange(work, copy, double(target) / d);
+  form.ImageSizeChange(work, form.Image5, double(analysis::kMikataStripWidth) / d);
 }
 
 void Zoom(TForm1& form, QSlider* bar, QLabel* label, TImageControl* work, TImageControl* copy) {
@@ -143,17 +118,9 @@ void TForm1::Button29Click(QObject*) { Image4->ClearPicture(); }
 
 bool TForm1::ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate) {
   LImage1->ClearPicture();
-  const rtl::TBitmap& source = LImage2->Picture();
-  const qint32 LWidth = analysis::ScaledExtent(source.Width(), LRate);
-  const qint32 LHeight = analysis::ScaledExtent(source.Height(), LRate);
-  // A strip measured a few pixels wide asks for an enormous picture: refuse it
-  // instead of running out of memory.
-  if (qint64(LWidth) * LHeight > kMaxScaledPixels)
-    throw analysis::ERecognitionError(QStringLiteral("画像の拡大率が大きすぎるため、サイズを変更できません"));
-  LImage1->resize(std::max(LWidth, 0), std::max(LHeight, 0));
-  rtl::TBitmap bitmap(LWidth, LHeight, Qt::white);
-  bitmap.StretchDraw(QRect(0, 0, LWidth, LHeight), source);
-  LImage1->SetPicture(std::move(bitmap));
+  analysis::TScaledPicture scaled = analysis::ScaledPicture(LImage2->Picture(), LRate);
+  LImage1->resize(std::max(scaled.LWidth, 0), std::max(scaled.LHeight, 0));
+  LImage1->SetPicture(std::move(scaled.Picture));
   return true;
 }
 
@@ -162,12 +129,11 @@ void TForm1::TrackBar1Change(QObject*) { Zoom(*this, TrackBar1, Label3, Image1, 
 void TForm1::TrackBar2Change(QObject*) { Zoom(*this, TrackBar2, Label6, Image4, Image5); }
 
 void TForm1::Button34Click(QObject*) {
-  AdjustSize(*this, Image1, Image3, analysis::kTekiStripWidth, true);
+  TTekiControls images(*this);
+  analysis::AdjustTekiShot(images);
 }
 
-void TForm1::Button35Click(QObject*) {
-  AdjustSize(*this, Image4, Image5, analysis::kMikataStripWidth, false);
-}
+void TForm1::Button35Click(QObject*) { AdjustMikataSize(*this); }
 
 // ---------------------------------------------------------------- recognition
 
@@ -183,20 +149,19 @@ bool TForm1::CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorr
 }
 
 void TForm1::Button26Click(QObject*) {
-  CheckTekiShot(*this);
-  Button34Click(Button34);
-  QCoreApplication::processEvents();
+  TTekiControls images(*this);
+  analysis::PrepareTekiShot(images);
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   // The leftmost icon goes to the last slot.
   QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
+  SlotParams = {};
   analysis::RecognizeFormation(
       Image1->EditPicture(), candidates, [&](int call, const analysis::TIconMatch& icon) {
+        SlotParams[4 - call] = analysis::FormatGazouPara(icon.Features);
         ShowIconMatch(*this, icon, candidates, call == 0);
         const QString t = analysis::TruncatedCorrelText(icon.Match.BestCorrel);
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
-        panels[call]->setText(analysis::AcceptsCorrel(icon.Match.BestCorrel)
-                                  ? icon.Match.BestName
-                                  : QStringLiteral("未登録"));
+        panels[call]->setText(analysis::SlotCaption(icon.Match));
       });
   Button8Click(Button8);
   Button13Click(Button13);

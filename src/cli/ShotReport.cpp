@@ -1,0 +1,162 @@
+#include "ShotReport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <memory>
+
+#include "analysis/Recognition.h"
+#include "analysis/TekiShot.h"
+#include "battles/Formation.h"
+#include "persistence/resfile.h"
+#include "records/Book.h"
+#include "rtl/bitmap.h"
+#include "rtl/datamodule.h"
+#include "rtl/errors.h"
+#include "rtl/files.h"
+
+namespace cli {
+
+namespace {
+
+const QString kIndent = QStringLiteral("  ");
+
+std::unique_ptr<rtl::TDataModule> ReadContainer(const QString& path) {
+  auto container = std::make_unique<rtl::TDataModule>(nullptr);
+  try {
+    persistence::ReadComponentResFile(path, container.get());
+  } catch (const rtl::Exception& error) {
+    throw rtl::EGeneralError(FileErrorText(path, error.Message()));
+  }
+  return container;
+}
+
+const records::TBook* FindBook(const rtl::TDataModule& container, const QString& name) {
+  return dynamic_cast<const records::TBook*>(container.FindComponent(name));
+}
+
+rtl::TBitmap ReadScreenshot(const QString& file) {
+  const QFileInfo info(file);
+  if (!info.exists())
+    throw rtl::EGeneralError(FileErrorText(file, QStringLiteral("見つかりません")));
+  QImageReader reader(file);
+  reader.setAutoTransform(true);  // as the window reads an image file
+  const QImage image = reader.read();
+  if (image.isNull())
+    throw rtl::EGeneralError(FileErrorText(file, QStringLiteral("画像として読み込めません")));
+  return rtl::TBitmap(image);
+}
+
+// Memo text breaks lines at "\n" only.
+QStringList TextLines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text.split(u'\n');
+}
+
+}  // namespace
+
+TDatabases ReadDatabases(const QString& folder) {
+  TDatabases databases;
+  const QString chara = rtl::ResolveFileName(folder, QStringLiteral("Chara.dfm"));
+  if (!QFileInfo(chara).isFile())
+    throw rtl::EGeneralError(
+        FileErrorText(chara, QStringLiteral("キャラクターデータベースが見つかりません")));
+  const std::unique_ptr<rtl::TDataModule> charaContainer = ReadContainer(chara);
+  databases.Candidates =
+      analysis::CharaCandidates(FindBook(*charaContainer, QStringLiteral("Book_ID1")));
+
+  const QString party = rtl::ResolveFileName(folder, QStringLiteral("Party.dfm"));
+  if (QFileInfo(party).exists()) {
+    const std::unique_ptr<rtl::TDataModule> partyContainer = ReadContainer(party);
+    databases.Index =
+        battles::BuildBattleIndex(FindBook(*partyContainer, QStringLiteral("Book_ID2")));
+  }
+  return databases;
+}
+
+QString FileErrorText(const QString& file, const QString& reason) {
+  return file + QStringLiteral(": ") + reason;
+}
+
+TShotResult RecognizeFile(const QString& file, const TDatabases& databases) {
+  TShotResult result;
+  result.File = file;
+  // After a paste both images hold the screenshot and the control has its width.
+  analysis::TTekiShot shot(ReadScreenshot(file));
+  analysis::TFormationMatch formation;
+  try {
+    formation = analysis::RecognizeTekiShot(shot, databases.Candidates);
+  } catch (const rtl::Exception& error) {
+    throw rtl::EGeneralError(FileErrorText(file, error.Message()));
+  }
+  battles::Slots captions;
+  // The leftmost icon goes to the last slot.
+  for (int call = 0; call < 5; ++call) {
+    const analysis::TIconMatch& icon = formation.Icons[call];
+    const int slot = 4 - call;
+    captions[slot] = analysis::SlotCaption(icon.Match);
+    result.Names[slot] = captions[slot];
+    result.Coefficients[slot] = icon.Match.BestCorrel;
+    result.Params[slot] = analysis::FormatGazouPara(icon.Features);
+  }
+  result.Formation = battles::FormationText(captions);
+  result.Search = battles::SearchFormation(databases.Index, result.Formation);
+  return result;
+}
+
+QString ResultText(const TShotResult& result, bool params) {
+  QStringList lines{result.File};
+  for (int k = 0; k < 5; ++k)
+    lines << kIndent +
+                 QStringLiteral("スロット%1: %2 (%3)")
+                     .arg(k + 1)
+                     .arg(result.Names[k], analysis::TruncatedCorrelText(result.Coefficients[k]));
+  lines << kIndent + QStringLiteral("相手編成: ") + result.Formation;
+  const battles::SearchResult& search = result.Search;
+  if (search.exact && search.hit < 0) {
+    lines << kIndent + QStringLiteral("該当なし");
+  } else if (search.exact) {
+    lines << kIndent + QStringLiteral("備考:");
+    for (const QString& line : TextLines(search.remarks)) lines << kIndent + kIndent + line;
+  } else {
+    // The heading, then one entry per formation; remarks may run over several lines.
+    for (qsizetype i = 0; i < search.lines.size(); ++i) {
+      const QStringList entry = TextLines(search.lines[i]);
+      const QString indent = i == 0 ? kIndent : kIndent + kIndent;
+      for (qsizetype j = 0; j < entry.size(); ++j)
+        lines << (j == 0 ? indent : indent + kIndent) + entry[j];
+    }
+  }
+  if (params)
+    for (int k = 0; k < 5; ++k)
+      lines << kIndent + QStringLiteral("パラメータ%1: %2").arg(k + 1).arg(result.Params[k]);
+  return lines.join(u'\n') + u'\n';
+}
+
+QJsonObject ResultJson(const TShotResult& result, bool params) {
+  QJsonArray slotList;
+  for (int k = 0; k < 5; ++k)
+    slotList.append(QJsonObject{{QStringLiteral("name"), result.Names[k]},
+                                {QStringLiteral("coefficient"), result.Coefficients[k]}});
+  const battles::SearchResult& search = result.Search;
+  // The partial list without its heading.
+  const QStringList partial = search.exact ? QStringList() : search.lines.mid(1);
+  QJsonObject json{{QStringLiteral("file"), result.File},
+                   {QStringLiteral("slots"), slotList},
+                   {QStringLiteral("formation"), result.Formation},
+                   {QStringLiteral("search"),
+                    QJsonObject{{QStringLiteral("exact"), search.exact},
+                                {QStringLiteral("hit"), search.exact && search.hit >= 0},
+                                {QStringLiteral("remarks"), search.remarks},
+                                {QStringLiteral("partial"), QJsonArray::fromStringList(partial)}}}};
+  if (params) {
+    QJsonArray texts;
+    for (const QString& text : result.Params) texts.append(text);
+    json.insert(QStringLiteral("params"), texts);
+  }
+  return json;
+}
+
+}  // namespace cli

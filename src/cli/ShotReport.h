@@ -1,0 +1,53 @@
+#pragma once
+// Recognition of opponent screenshots from image files, outside the window: the
+// databases of a data folder, the same refusal, size adjustment, recognition and
+// search as the window runs after a paste, and the report in text or JSON.
+#include <QJsonObject>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "analysis/GazouPara.h"
+#include "battles/BattleIndex.h"
+
+namespace cli {
+
+// What recognition needs from the two databases of a folder.
+struct TDatabases {
+  std::vector<analysis::TParaCandidate> Candidates;  // the character book's records
+  battles::BattleIndex Index;                        // the battle book's records
+};
+
+// Reads "Chara.dfm" and "Party.dfm" of folder (names matched ignoring letter
+// case) as the program does. A missing battle database is an empty one; a
+// missing or unreadable character database, or an unreadable battle database,
+// raises rtl::Exception with a message naming the file.
+TDatabases ReadDatabases(const QString& folder);
+
+struct TShotResult {
+  QString File;
+  // Slot 1 (the rightmost icon) first, as the formation slots show them.
+  std::array<QString, 5> Names;
+  std::array<double, 5> Coefficients{};
+  std::array<QString, 5> Params;
+  QString Formation;
+  battles::SearchResult Search;
+};
+
+// Reads the image file and does what the window does with a pasted screenshot:
+// refusal, size adjustment, recognition, formation text and search. A file that
+// is missing, not an image or too small raises rtl::Exception.
+TShotResult RecognizeFile(const QString& file, const TDatabases& databases);
+
+// The message for a file that could not be used: the file, then the reason.
+QString FileErrorText(const QString& file, const QString& reason);
+
+// Slot lines with the coefficient as the management mode's Label7 shows it
+// (truncated to four decimals), the formation, the search result and, when
+// asked, the five parameter texts.
+QString ResultText(const TShotResult& result, bool params);
+// {"file", "slots": [{"name", "coefficient"}...], "formation",
+//  "search": {"exact", "hit", "remarks", "partial": [...]}, "params" (when asked)}
+QJsonObject ResultJson(const TShotResult& result, bool params);
+
+}  // namespace cli
