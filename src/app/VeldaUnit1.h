@@ -256,6 +256,10 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void ConnectHandlers();  // app/VeldaUnit1.cpp
   void ConnectFileIntake();  // app/VeldaUnit1ImageFiles.cpp
   void ReleaseDatabases();
+  // Destroys the container's book and reads the database file into it; on any
+  // error the container is replaced by a new one and the result is false.
+  bool LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
+                    const QString& bookName, const QString& fileName, QObject* Sender);
   static records::TBook* FindBook(rtl::TDataModule* container, const QString& name);
 
   TFormEnvironment FEnvironment;

@@ -62,20 +62,29 @@ void TForm1::CreatePartyContainer(QObject*) {
   BBook = book;
 }
 
+bool TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
+                          const QString& bookName, const QString& fileName, QObject* Sender) {
+  if (!container) (this->*create)(Sender);
+  // The read makes the book anew; a book of that name already there would clash.
+  delete container->FindComponent(bookName);
+  if (ReadDatabase(DatabasePath(fileName), container)) return true;
+  // No half-read database survives: a new, empty container takes its place.
+  ForceAppFolder(AppPath);
+  delete container;
+  container = nullptr;
+  (this->*create)(Sender);
+  return false;
+}
+
 void TForm1::LoadingExecute(QObject* Sender) {
   // The picked character is found again by its name in the new book.
   const QString picked = DChara ? DChara->GetStringByName(QStringLiteral("CharaName")) : QString();
   DChara = nullptr;
   std::exception_ptr importError;
 
-  if (!CharaContainer) CreateCharaContainer(Sender);
-  delete CharaContainer->FindComponent(kCharaBook);
   DBook = nullptr;
-  if (!ReadDatabase(DatabasePath(MyCharaDfm), CharaContainer)) {
-    ForceAppFolder(AppPath);
-    delete CharaContainer;
-    CharaContainer = nullptr;
-    CreateCharaContainer(Sender);
+  if (!LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook, MyCharaDfm,
+                    Sender)) {
     // A failed import keeps the records made so far; the battle database is
     // still read before the error is reported.
     try {
@@ -86,15 +95,8 @@ void TForm1::LoadingExecute(QObject* Sender) {
   }
   DBook = FindBook(CharaContainer, kCharaBook);
 
-  if (!PartyContainer) CreatePartyContainer(Sender);
-  delete PartyContainer->FindComponent(kPartyBook);
   BBook = nullptr;
-  if (!ReadDatabase(DatabasePath(MyPartyDfm), PartyContainer)) {
-    ForceAppFolder(AppPath);
-    delete PartyContainer;
-    PartyContainer = nullptr;
-    CreatePartyContainer(Sender);
-  }
+  LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook, MyPartyDfm, Sender);
   BBook = FindBook(PartyContainer, kPartyBook);
 
   if (DBook && !picked.isEmpty())

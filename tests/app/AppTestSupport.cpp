@@ -2,35 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
-#include "records/Registration.h"
+#include "QtTestApplication.h"
 
 namespace apptest {
-
-namespace {
-
-// One application object for every test of the program, on the offscreen platform.
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    FApplication = std::make_unique<QApplication>(argc, argv);
-    records::RegisterRecordClasses();
-  }
-  void TearDown() override { FApplication.reset(); }
-
- private:
-  std::unique_ptr<QApplication> FApplication;
-};
-
-[[maybe_unused]] ::testing::Environment* const gQt =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
-}  // namespace
 
 QByteArray TAppFolder::Read(const QString& name) const {
   QFile file(File(name));

@@ -2,40 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <memory>
 
-#include "records/Registration.h"
-#include "rtl/datamodule.h"
+#include "QtTestApplication.h"
 
 namespace clitest {
-
-namespace {
-
-// One application object for every test; the window test needs widgets.
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "cli_tests";
-    static char* argv[] = {name, nullptr};
-    FApplication = std::make_unique<QApplication>(argc, argv);
-    records::RegisterRecordClasses();
-    rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo()});
-  }
-  void TearDown() override { FApplication.reset(); }
-
- private:
-  std::unique_ptr<QApplication> FApplication;
-};
-
-[[maybe_unused]] ::testing::Environment* const gQt =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
-}  // namespace
 
 TRun Run(const QString& program, const QStringList& arguments) {
   QProcess process;
