@@ -1,7 +1,6 @@
 // Screenshots from files and the keyboard, and teaching a character from a
 // slot: what a user of a Linux desktop expects beside the paste buttons.
 #include <QEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,12 +15,9 @@ namespace app {
 namespace {
 
 QImage ReadImageFile(const QString& fileName) {
-  QImageReader reader(fileName);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  if (image.isNull())
-    throw rtl::Exception(QStringLiteral("画像ファイル %1 を読み込めません。%2")
-                             .arg(fileName, reader.errorString()));
+  QString reason;
+  const QImage image = rtl::ReadImageFile(fileName, reason);
+  if (image.isNull()) throw rtl::Exception(fileName + QStringLiteral(": ") + reason);
   return image;
 }
 

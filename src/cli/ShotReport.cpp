@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonArray>
 #include <memory>
 
@@ -37,14 +36,9 @@ const records::TBook* FindBook(const rtl::TDataModule& container, const QString&
 }
 
 rtl::TBitmap ReadScreenshot(const QString& file) {
-  const QFileInfo info(file);
-  if (!info.exists())
-    throw rtl::EGeneralError(FileErrorText(file, QStringLiteral("見つかりません")));
-  QImageReader reader(file);
-  reader.setAutoTransform(true);  // as the window reads an image file
-  const QImage image = reader.read();
-  if (image.isNull())
-    throw rtl::EGeneralError(FileErrorText(file, QStringLiteral("画像として読み込めません")));
+  QString reason;
+  const QImage image = rtl::ReadImageFile(file, reason);
+  if (image.isNull()) throw rtl::EGeneralError(FileErrorText(file, reason));
   return rtl::TBitmap(image);
 }
 

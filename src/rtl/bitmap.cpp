@@ -1,5 +1,8 @@
 #include "bitmap.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -167,6 +170,18 @@ void TBitmap::LoadFromStream(TMemoryStream& stream) {
   const qint64 rest = stream.Size() - start;
   LoadFromBytes(rest > 0 ? stream.Bytes().mid(start, rest) : QByteArray());
   stream.SetPosition(stream.Size());
+}
+
+QImage ReadImageFile(const QString& fileName, QString& reason) {
+  if (!QFileInfo(fileName).isFile()) {
+    reason = QStringLiteral("見つかりません");
+    return QImage();
+  }
+  QImageReader reader(fileName);
+  reader.setAutoTransform(true);
+  const QImage image = reader.read();
+  if (image.isNull()) reason = QStringLiteral("画像として読み込めません");
+  return image;
 }
 
 }  // namespace rtl

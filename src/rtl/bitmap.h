@@ -68,4 +68,8 @@ class TBitmap {
   QImage FImage;  // always Format_BGR888 or null
 };
 
+// Reads an image file in any format Qt decodes, turned upright as its metadata
+// says. On failure the image is null and reason says why, in Japanese.
+QImage ReadImageFile(const QString& fileName, QString& reason);
+
 }  // namespace rtl

@@ -80,8 +80,8 @@ TEST_F(ImageFiles, UnreadableFilesAreReportedAndChangeNothing) {
   F().ButtonMikataFile->click();
   Drop(F().Image4, folder.File("missing.png"));
   ASSERT_EQ(form.Dialogs->Errors.size(), 2u);
-  EXPECT_TRUE(form.Dialogs->Errors[0].startsWith(
-      QStringLiteral("画像ファイル %1 を読み込めません。").arg(folder.File("notes.txt"))));
+  EXPECT_EQ(form.Dialogs->Errors[0], folder.File("notes.txt") + ": 画像として読み込めません");
+  EXPECT_EQ(form.Dialogs->Errors[1], folder.File("missing.png") + ": 見つかりません");
   EXPECT_TRUE(SameImage(F().Image4->Picture(), shot));
   form.Dialogs->Answer.reset();
   F().ButtonTekiFile->click();  // cancelled
