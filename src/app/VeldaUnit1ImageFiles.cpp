@@ -22,7 +22,7 @@ QImage ReadImageFile(const QString& fileName) {
 }
 
 const TOpenDialog kImageDialog{QStringLiteral("画像"),
-                               QStringLiteral("*.png *.bmp *.jpg *.jpeg *.gif *.webp"), {}};
+                               QStringLiteral("*.png *.bmp *.jpg *.jpeg *.gif"), {}};
 
 }  // namespace
 
