@@ -42,6 +42,12 @@ QString BattleCountText(qsizetype count) {
   return QStringLiteral("登録Party数= ") + QString::number(count);
 }
 
+QString MemoText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
 SearchResult SearchFormation(const BattleIndex& index, const QString& formation) {
   SearchResult result;
   const QStringList fields = rtl::SplitCommaLoose(formation);

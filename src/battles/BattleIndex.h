@@ -19,6 +19,8 @@ BattleIndex BuildBattleIndex(const records::TBook* book);
 // The battle list: "メモ" and one line per record.
 QString BattleListText(const BattleIndex& index);
 QString BattleCountText(qsizetype count);
+// A stored text as the memo controls show it: lines broken at "\n" only.
+QString MemoText(QString text);
 
 struct SearchResult {
   bool exact = false;

@@ -17,17 +17,12 @@
 
 namespace app {
 
+using battles::MemoText;
+
 namespace {
 
 const QString kParty = QStringLiteral("party");
 const QString kCharaName = QStringLiteral("CharaName");
-
-// Memo controls break lines at "\n" only.
-QString MemoText(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  return text;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "analysis/Recognition.h"
 #include "analysis/TekiShot.h"
+#include "battles/BattleIndex.h"
 #include "battles/Formation.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
@@ -42,12 +43,7 @@ rtl::TBitmap ReadScreenshot(const QString& file) {
   return rtl::TBitmap(image);
 }
 
-// Memo text breaks lines at "\n" only.
-QStringList TextLines(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  return text.split(u'\n');
-}
+QStringList TextLines(const QString& text) { return battles::MemoText(text).split(u'\n'); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "persistence/resfile.h"
+#include "RecordTexts.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 
@@ -25,16 +26,6 @@ QStringList TreeLines(QTreeWidget* tree) {
   };
   for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), 0);
   return lines;
-}
-
-QStringList Texts(const records::TDataItem* item) {
-  QStringList out;
-  for (int i = 0; i < item->Documents()->Count(); ++i) {
-    QString name, data;
-    item->GetTextByItemNumber(i, name, data);
-    out << name + "=" + data;
-  }
-  return out;
 }
 
 records::TRefItem* RecordAt(records::TBook* book, int i) {
@@ -68,11 +59,11 @@ TEST_F(ToolsWindow, BuildCarriesParametersWritesTheFileAndReloads) {
   ASSERT_TRUE(folder.Exists("chara.dfm"));
   records::TBook* book = F()->DBook;
   ASSERT_EQ(book->Items()->Count(), 3);
-  EXPECT_EQ(Texts(RecordAt(book, 0)),
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 0)),
             (QStringList{"TypeName=未決定", "CharaIdx1=A", "CharaIdx2=X", "CharaIdx3=P",
                          "CharaName=Alpha", "GazouPara=1,2,3"}));
-  EXPECT_EQ(Texts(RecordAt(book, 1)).last(), "GazouPara=");
-  EXPECT_EQ(Texts(RecordAt(book, 2)).last(), "CharaName=Gamma");
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 1)).last(), "GazouPara=");
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 2)).last(), "CharaName=Gamma");
   EXPECT_EQ(RecordAt(book, 2)->ID(), 3u);
   // The picked character is the last line's search result, found again in the new book.
   EXPECT_EQ(F()->DChara, nullptr);
@@ -120,7 +111,7 @@ TEST_F(ToolsWindow, BattleImportReplacesTheBattleBook) {
   ASSERT_EQ(book->Items()->Count(), 2);
   EXPECT_EQ(book->Name(), "Book_ID2");
   EXPECT_EQ(RecordAt(book, 0)->Name(), "Book_ID2_1");
-  EXPECT_EQ(Texts(RecordAt(book, 1)),
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 1)),
             (QStringList{"TypeName=未決定", "party=F,G,H,I,J", "Bikou=one,two,"}));
   EXPECT_TRUE(F()->Memo1->toPlainText().endsWith("A,B,C,D,E\nF,G,H,I,J"));
   // A recording afterwards lands in the book that the next start reads.

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "RecordTexts.h"
 #include "records/Book.h"
 #include "rtl/commasplit.h"
 #include "rtl/errors.h"
@@ -25,16 +26,6 @@ TBook* BookOf(rtl::TDataModule& container, const QString& name) {
 }
 
 TRefItem* RecordAt(TBook* book, int i) { return dynamic_cast<TRefItem*>(book->Items()->Items(i)); }
-
-QStringList Texts(const TDataItem* item) {
-  QStringList out;
-  for (int i = 0; i < item->Documents()->Count(); ++i) {
-    QString name, data;
-    item->GetTextByItemNumber(i, name, data);
-    out << name + "=" + data;
-  }
-  return out;
-}
 
 class CurrentBook : public ::testing::Test {
  protected:
@@ -65,12 +56,12 @@ TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   EXPECT_EQ(RecordAt(built, 0)->ID(), 1u);
   EXPECT_EQ(RecordAt(built, 1)->Name(), "Book_ID1_2");
   EXPECT_TRUE(RecordAt(built, 0)->Selected());
-  EXPECT_EQ(Texts(RecordAt(built, 0)),
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(built, 0)),
             (QStringList{"TypeName=未決定", "CharaIdx1=A", "CharaIdx2=X", "CharaIdx3=P",
                          "CharaName=Alpha", "GazouPara=1,2,3"}));
   // A record without parameters gives an empty one; an unknown name none at all.
-  EXPECT_EQ(Texts(RecordAt(built, 1)).last(), "GazouPara=");
-  EXPECT_EQ(Texts(RecordAt(built, 2)),
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(built, 1)).last(), "GazouPara=");
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(built, 2)),
             (QStringList{"TypeName=未決定", "CharaIdx1=A,B", "CharaIdx2=X", "CharaIdx3=P",
                          "CharaName=Gamma"}));
   EXPECT_EQ(RecordAt(built, 3)->FindText("CharaName")->Strings()->Count(), 0);
@@ -105,7 +96,7 @@ TEST(CsvFiles, Utf8WithMarkAndCodePage932GiveTheSameDatabase) {
     tools::CharaBuild build = tools::BuildCharaDatabase(rtl::ReadCsvFile(f.fileName()), nullptr);
     TBook* built = BookOf(*build.container, "Book_ID1");
     ASSERT_EQ(built->Items()->Count(), 2);
-    dumps << Texts(RecordAt(built, 0)).join("|") + Texts(RecordAt(built, 1)).join("|");
+    dumps << testsupport::NamedTexts(RecordAt(built, 0)).join("|") + testsupport::NamedTexts(RecordAt(built, 1)).join("|");
   }
   EXPECT_EQ(dumps[0], dumps[1]);
   EXPECT_TRUE(dumps[0].contains("CharaName=アルファ"));
@@ -121,7 +112,7 @@ TEST(BattleImport, FormationAndRemarksFromFields) {
                            *book, container, [&](const QString& s) { log << s; });
   EXPECT_EQ(log, QStringList(4, "A,B,C,D,E"));
   ASSERT_EQ(book->Items()->Count(), 4);
-  EXPECT_EQ(Texts(RecordAt(book, 0)),
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 0)),
             (QStringList{"TypeName=未決定", "party=A,B,C,D,E", "Bikou=go first,"}));
   EXPECT_EQ(RecordAt(book, 1)->GetStringByName("Bikou"), "one,two,");
   EXPECT_EQ(RecordAt(book, 2)->FindText("Bikou")->Strings()->Count(), 0);
@@ -162,7 +153,7 @@ TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
     EXPECT_EQ(r->Name(), QString("Book_ID2_%1").arg(i + 1));
     EXPECT_FALSE(r->Selected());
     EXPECT_EQ(r->Number(), 0);
-    EXPECT_EQ(Texts(r), (QStringList{"TypeName=未決定", QString("party=A,B,C,D,%1").arg(i),
+    EXPECT_EQ(testsupport::NamedTexts(r), (QStringList{"TypeName=未決定", QString("party=A,B,C,D,%1").arg(i),
                                      "Bikou=remark"}));
     rtl::TMemoryStream out;
     r->GetRichTextByName("PartyImage", out);
