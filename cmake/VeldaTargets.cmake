@@ -1,16 +1,7 @@
-# One static library per source folder, made of every .cpp in it. The main
-# window's methods live beside the subsystem they belong to, in files named
-# VeldaUnit1*.cpp; those go into the window library (WINDOW) wherever they are.
+# One static library per source folder, made of every .cpp in it.
 function(velda_library name)
-  cmake_parse_arguments(L "WINDOW" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(L_WINDOW)
-    file(GLOB window_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/VeldaUnit1*.cpp)
-    list(APPEND sources ${window_parts})
-    list(REMOVE_DUPLICATES sources)
-  else()
-    list(FILTER sources EXCLUDE REGEX "/VeldaUnit1[^/]*\\.cpp$")
-  endif()
   foreach(ex ${L_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()

@@ -1,9 +1,8 @@
 #pragma once
 // VeldaUnit1: the main window TForm1, its controls, the state that its
-// operations share, and the operations themselves. The methods are defined by
-// subsystem: the lifecycle, database files and character tree in app/, the
-// screenshot analysis in analysis/, the battle database in battles/ and the
-// CSV builds in tools/.
+// operations share, and the operations themselves. The methods are defined in
+// app/, one file per concern; the window-free cores they call live in
+// analysis/, battles/ and tools/.
 #include <QString>
 #include <array>
 #include <QWidget>
@@ -160,7 +159,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button10Click(QObject* Sender);
   void Button11Click(QObject* Sender);
 
-  // -------------------------------------------------- formation slots (battles/)
+  // -------------------------------------------------- formation slots (app/VeldaUnit1Battles.cpp)
   void Button2Click(QObject* Sender);
   void Button3Click(QObject* Sender);
   void Button4Click(QObject* Sender);
@@ -182,12 +181,12 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // The selection of Memo3, split with the strict split, from slot start on (0: all five).
   void PasteSelection(int start);
 
-  // ------------------------------------------- battle index and search (battles/)
+  // ------------------------------------------- battle index and search (app/VeldaUnit1Battles.cpp)
   void ReadBattleDB();
   void SearchPartyExecute(QObject* Sender);
   void Button13Click(QObject* Sender);
 
-  // --------------------------------- recording, deleting, merging (battles/)
+  // --------------------------------- recording, deleting, merging (app/VeldaUnit1Battles.cpp)
   void UpDateDBExecute(QObject* Sender);
   void Button12Click(QObject* Sender);
   void Button24Click(QObject* Sender);
@@ -195,7 +194,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Shows the screenshot stored with a battle (a BMP file image; empty bytes: no picture).
   void ShowStoredScreenshot(const QByteArray& bytes);
 
-  // ------------------------------------------------- screenshots (analysis/)
+  // ------------------------------------------------- screenshots (app/VeldaUnit1Analysis.cpp)
   void Button25Click(QObject* Sender);
   void Button26Click(QObject* Sender);
   void Button28Click(QObject* Sender);
@@ -227,7 +226,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void ButtonTekiFileClick(QObject* Sender);
   void ButtonMikataFileClick(QObject* Sender);
 
-  // ---------------------------------------------------- CSV builds (tools/)
+  // ---------------------------------------------------- CSV builds (app/VeldaUnit1Tools.cpp)
   void Button1Click(QObject* Sender);
   void Button21Click(QObject* Sender);
   void Button27Click(QObject* Sender);
