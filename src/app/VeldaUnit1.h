@@ -148,6 +148,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void CreateCharaContainer(QObject* Sender);
   void CreatePartyContainer(QObject* Sender);
   void LoadingExecute(QObject* Sender);
+  // The two halves of LoadingExecute: each replaces one container by its file.
+  void LoadCharaDatabase(QObject* Sender);
+  void LoadPartyDatabase(QObject* Sender);
   void AddExampleItem(QObject* Sender);
   void SaveChara(QObject* Sender);
   void SaveParty(QObject* Sender);

@@ -77,16 +77,26 @@ bool TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(Q
 }
 
 void TForm1::LoadingExecute(QObject* Sender) {
+  // A failed import keeps the records made so far; the battle database is
+  // still read before the error is reported.
+  std::exception_ptr importError;
+  try {
+    LoadCharaDatabase(Sender);
+  } catch (...) {
+    importError = std::current_exception();
+  }
+  LoadPartyDatabase(Sender);
+  if (importError) std::rethrow_exception(importError);
+}
+
+void TForm1::LoadCharaDatabase(QObject* Sender) {
   // The picked character is found again by its name in the new book.
   const QString picked = DChara ? DChara->GetStringByName(QStringLiteral("CharaName")) : QString();
   DChara = nullptr;
-  std::exception_ptr importError;
-
   DBook = nullptr;
+  std::exception_ptr importError;
   if (!LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook, MyCharaDfm,
                     Sender)) {
-    // A failed import keeps the records made so far; the battle database is
-    // still read before the error is reported.
     try {
       AddExampleItem(Sender);
     } catch (...) {
@@ -94,14 +104,15 @@ void TForm1::LoadingExecute(QObject* Sender) {
     }
   }
   DBook = FindBook(CharaContainer, kCharaBook);
-
-  BBook = nullptr;
-  LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook, MyPartyDfm, Sender);
-  BBook = FindBook(PartyContainer, kPartyBook);
-
   if (DBook && !picked.isEmpty())
     DChara = DBook->FindChildByText(QStringLiteral("CharaName"), picked);
   if (importError) std::rethrow_exception(importError);
+}
+
+void TForm1::LoadPartyDatabase(QObject* Sender) {
+  BBook = nullptr;
+  LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook, MyPartyDfm, Sender);
+  BBook = FindBook(PartyContainer, kPartyBook);
 }
 
 void TForm1::AddExampleItem(QObject* Sender) {
