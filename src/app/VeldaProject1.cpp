@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   records::RegisterRecordClasses();
   app::TForm1 window;
-  app::TSignalCloser closer(&window);
+  app::TSignalCloser closer([&window] { return window.CloseForSignal(); });
   window.show();
   return application.exec();
 }
