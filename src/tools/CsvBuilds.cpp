@@ -28,6 +28,9 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
   build.container = NewContainer(QStringLiteral("Book_ID1"), book);
   static const QString kNames[] = {QStringLiteral("CharaIdx1"), QStringLiteral("CharaIdx2"),
                                    QStringLiteral("CharaIdx3"), QStringLiteral("CharaName")};
+  const QHash<QString, records::TRefItem*> byName =
+      currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
+                  : QHash<QString, records::TRefItem*>();
   for (const QStringList& fields : lines) {
     QString values[4];
     for (int i = 0; i < 4; ++i) values[i] = CsvField(fields, i);
@@ -35,8 +38,7 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    build.lastFound =
-        currentBook ? currentBook->FindChildByText(QStringLiteral("CharaName"), values[3]) : nullptr;
+    build.lastFound = byName.value(values[3], nullptr);
     if (build.lastFound)
       record->AddDocument(QStringLiteral("GazouPara"),
                           build.lastFound->GetStringByName(QStringLiteral("GazouPara")));

@@ -71,6 +71,35 @@ TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   EXPECT_EQ(book->Items()->Count(), 2);  // the current book is untouched
 }
 
+TEST_F(CurrentBook, TheFirstRecordOfANameGivesTheParametersAndTheLastSearchStays) {
+  TRefItem* first = Chara("Alpha");
+  first->AddDocument("GazouPara", "1,2,3");
+  Chara("Alpha")->AddDocument("GazouPara", "9,9,9");
+  TRefItem* beta = Chara("Beta");
+  struct Case {
+    QStringList lines;
+    QString alphaParameters;
+    TRefItem* lastFound;
+  };
+  const Case cases[] = {
+      {{"A,X,P,Alpha", "A,X,P,Beta"}, "1,2,3", beta},
+      {{"A,X,P,Beta", "A,X,P,Alpha", "A,X,P,Alpha"}, "1,2,3", first},
+      {{"A,X,P,Alpha", "A,X,P,Gamma"}, "1,2,3", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<QStringList> lines;
+    for (const QString& line : c.lines) lines.push_back(rtl::SplitCommaStrict(line));
+    tools::CharaBuild build = tools::BuildCharaDatabase(lines, book);
+    TBook* built = BookOf(*build.container, "Book_ID1");
+    for (int i = 0; i < built->Items()->Count(); ++i) {
+      if (RecordAt(built, i)->GetStringByName("CharaName") == "Alpha") {
+        EXPECT_EQ(RecordAt(built, i)->GetStringByName("GazouPara"), c.alphaParameters);
+      }
+    }
+    EXPECT_EQ(build.lastFound, c.lastFound) << c.lines.join('|').toStdString();
+  }
+}
+
 TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
   try {
     tools::BuildCharaDatabase(Lines({"A,X,P,Alpha", "A,X"}), book);
