@@ -22,7 +22,8 @@ const QString& CsvField(const QStringList& fields, int index) {
 }
 
 CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
-                              const records::TBook* currentBook) {
+                              const records::TBook* currentBook,
+                              const rtl::TProgressReport& progress) {
   CharaBuild build;
   records::TBook* book = nullptr;
   build.container = NewContainer(QStringLiteral("Book_ID1"), book);
@@ -31,6 +32,8 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
   const QHash<QString, records::TRefItem*> byName =
       currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
                   : QHash<QString, records::TRefItem*>();
+  const auto total = static_cast<qint64>(lines.size());
+  qint64 done = 0;
   for (const QStringList& fields : lines) {
     QString values[4];
     for (int i = 0; i < 4; ++i) values[i] = CsvField(fields, i);
@@ -42,13 +45,17 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
     if (build.lastFound)
       record->AddDocument(QStringLiteral("GazouPara"),
                           build.lastFound->GetStringByName(QStringLiteral("GazouPara")));
+    rtl::Report(progress, ++done, total);
   }
   return build;
 }
 
 void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& book,
                        rtl::TComponent& container,
-                       const std::function<void(const QString&)>& log) {
+                       const std::function<void(const QString&)>& log,
+                       const rtl::TProgressReport& progress) {
+  const auto total = static_cast<qint64>(lines.size());
+  qint64 done = 0;
   for (const QStringList& fields : lines) {
     QStringList formation;
     for (int i = 1; i <= 5; ++i) formation << CsvField(fields, i);
@@ -61,6 +68,7 @@ void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& bo
     QString remarks;
     for (qsizetype i = 6; i < fields.size(); ++i) remarks += fields[i] + u',';
     record->AddDocument(QStringLiteral("Bikou"), remarks);
+    rtl::Report(progress, ++done, total);
   }
 }
 

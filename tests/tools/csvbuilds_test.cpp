@@ -190,3 +190,17 @@ TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
     EXPECT_EQ(r->Binaries()->Count(), 1);
   }
 }
+
+TEST(CsvProgress, EveryLineDoneIsReported) {
+  const std::vector<QStringList> lines = Lines({"x,A,B,C,D,E", "x,F,G,H,I,J", "x,K,L,M,N,O"});
+  const std::vector<std::pair<qint64, qint64>> expected{{1, 3}, {2, 3}, {3, 3}};
+  std::vector<std::pair<qint64, qint64>> reports;
+  auto report = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
+  tools::BuildCharaDatabase(lines, nullptr, report);
+  EXPECT_EQ(reports, expected);
+  reports.clear();
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  tools::ImportBattleLines(lines, *book, container, [](const QString&) {}, report);
+  EXPECT_EQ(reports, expected);
+}
