@@ -82,7 +82,9 @@ void TForm1::Button27Click(QObject* Sender) {
 
 void TForm1::Button32Click(QObject*) {
   if (!BBook) return;
-  std::unique_ptr<rtl::TDataModule> copy = tools::MakeRenumberedCopy(*BBook);
+  TProgress progress(this, QStringLiteral("party.dfm"), TProgress::TUnit::Records, 0);
+  std::unique_ptr<rtl::TDataModule> copy =
+      tools::MakeRenumberedCopy(*BBook, progress.Reporter(TProgress::TUnit::Records));
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("party.dfm")), copy.get());
 }
 

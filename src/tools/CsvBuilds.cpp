@@ -72,11 +72,14 @@ void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& bo
   }
 }
 
-std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book) {
+std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book,
+                                                     const rtl::TProgressReport& progress) {
   records::TBook* copyBook = nullptr;
   auto container = NewContainer(QStringLiteral("Book_ID2"), copyBook);
   records::TKSNode* top = book.Items();
+  const qint64 total = top->Count();
   for (int i = 0; i < top->Count(); ++i) {
+    rtl::Report(progress, i, total);
     auto* source = dynamic_cast<records::TDataItem*>(top->Items(i));
     if (!source) continue;
     auto* copy = new records::TRefItem(container.get());
@@ -88,6 +91,7 @@ std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book)
       ref->GetRichTextByName(QStringLiteral("PartyImage"), screenshot);
     copy->SetRichTextByName(QStringLiteral("PartyImage"), screenshot, QString());
   }
+  rtl::Report(progress, total, total);
   return container;
 }
 

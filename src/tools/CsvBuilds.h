@@ -38,7 +38,8 @@ void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& bo
                        const rtl::TProgressReport& progress = {});
 
 // A container with a book "Book_ID2" holding, numbered from 1, a copy of each
-// record's formation, remarks and screenshot.
-std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book);
+// record's formation, remarks and screenshot. progress hears of every record copied.
+std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book,
+                                                     const rtl::TProgressReport& progress = {});
 
 }  // namespace tools

@@ -191,7 +191,7 @@ TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
   }
 }
 
-TEST(CsvProgress, EveryLineDoneIsReported) {
+TEST(CsvProgress, EveryLineAndRecordDoneIsReported) {
   const std::vector<QStringList> lines = Lines({"x,A,B,C,D,E", "x,F,G,H,I,J", "x,K,L,M,N,O"});
   const std::vector<std::pair<qint64, qint64>> expected{{1, 3}, {2, 3}, {3, 3}};
   std::vector<std::pair<qint64, qint64>> reports;
@@ -203,4 +203,7 @@ TEST(CsvProgress, EveryLineDoneIsReported) {
   auto* book = new TBook(&container);
   tools::ImportBattleLines(lines, *book, container, [](const QString&) {}, report);
   EXPECT_EQ(reports, expected);
+  reports.clear();
+  tools::MakeRenumberedCopy(*book, report);
+  EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
