@@ -108,11 +108,15 @@ QByteArray ProcField(pid_t pid, const char* file, const QByteArray& key) {
 // loop's poll after the close-on-SIGTERM handler is in place: the handler is
 // installed right before the window is shown, and the first show loads both
 // databases and fills the tree and the battle list before the event loop runs.
-bool WindowShown(pid_t pid) {
+enum class TShown { No, Yes, Unknown };
+TShown WindowShown(pid_t pid) {
   const qulonglong caught = ProcField(pid, "status", "SigCgt:").toULongLong(nullptr, 16);
-  if (!(caught & (1ull << (SIGTERM - 1)))) return false;
+  if (!(caught & (1ull << (SIGTERM - 1)))) return TShown::No;
+  // "running", or the number of the system call the thread waits in; nothing
+  // when the system does not let a parent see it.
   const QByteArray syscall = ProcField(pid, "syscall", {});
-  return syscall == "7" || syscall == "271";  // poll, ppoll (x86-64)
+  if (syscall.isEmpty()) return TShown::Unknown;
+  return syscall == "7" || syscall == "271" ? TShown::Yes : TShown::No;  // poll, ppoll (x86-64)
 }
 
 struct TProcessRun {
@@ -134,8 +138,9 @@ TProcessRun RunProgram(const QString& program) {
   }
   if (pid < 0) return run;
   int status = 0;
-  while (!WindowShown(pid)) {
-    if (waitpid(pid, &status, WNOHANG) == pid || timer.elapsed() > 300000) {
+  for (TShown shown = TShown::No; shown != TShown::Yes; shown = WindowShown(pid)) {
+    if (shown == TShown::Unknown || waitpid(pid, &status, WNOHANG) == pid ||
+        timer.elapsed() > 300000) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return run;
