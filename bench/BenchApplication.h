@@ -1,7 +1,10 @@
 #pragma once
 // The one application object of the benchmark program, on the offscreen
-// platform, made on first use.
+// platform, made on first use; message boxes that record instead of waiting.
 #include <QApplication>
+#include <QStringList>
+
+#include "app/Dialogs.h"
 
 namespace bench {
 
@@ -13,5 +16,13 @@ inline void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
 }
+
+class TSilentDialogs : public app::TDialogs {
+ public:
+  void ShowMessage(QWidget*, const QString&) override {}
+  void ShowError(QWidget*, const QString& message) override { Errors << message; }
+  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
+  QStringList Errors;
+};
 
 }  // namespace bench

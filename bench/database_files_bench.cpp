@@ -47,15 +47,6 @@ void BM_LargeLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Stands in for the message boxes; a benchmark must never wait for a person.
-class TSilentDialogs : public app::TDialogs {
- public:
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString& message) override { Errors << message; }
-  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
-  QStringList Errors;
-};
-
 // The window's close: both databases written with their backups rotated.
 void BM_LargeWindowClose(benchmark::State& state) {
   bench::EnsureApplication();
@@ -67,7 +58,7 @@ void BM_LargeWindowClose(benchmark::State& state) {
     app::TFormEnvironment environment;
     environment.ExePath = databases.File(QStringLiteral("VeldaProject1"));
     environment.CommandLine = environment.ExePath;
-    auto dialogs = std::make_shared<TSilentDialogs>();
+    auto dialogs = std::make_shared<bench::TSilentDialogs>();
     environment.Dialogs = dialogs;
     auto form = std::make_unique<app::TForm1>(environment);
     form->show();  // loads both databases

@@ -16,13 +16,6 @@
 
 namespace {
 
-class TSilentDialogs : public app::TDialogs {
- public:
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString&) override {}
-  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
-};
-
 // A shown window in an empty folder whose battle book holds n battles drawn
 // from 60 character names.
 struct SearchWindow {
@@ -33,7 +26,7 @@ struct SearchWindow {
     app::TFormEnvironment environment;
     environment.ExePath = folder.filePath(QStringLiteral("VeldaProject1"));
     environment.CommandLine = environment.ExePath;
-    environment.Dialogs = std::make_shared<TSilentDialogs>();
+    environment.Dialogs = std::make_shared<bench::TSilentDialogs>();
     form = std::make_unique<app::TForm1>(environment);
     form->show();
     for (int i = 0; i < n; ++i) {
