@@ -1,5 +1,6 @@
 // The window's battle-database handlers: formation slots, the battle index and
 // search, and recording, deleting and merging battles.
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/Controls.h"
+#include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "battles/BattleEdits.h"
 #include "records/Book.h"
@@ -180,7 +182,9 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   OpenDialog1.FileName = *fileName;
   Memo2->appendPlainText(*fileName);
   if (!BBook || !PartyContainer) return;
-  const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex);
+  TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Records, 0);
+  const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,
+                                             progress.Reporter(TProgress::TUnit::Records));
   ReadBattleDB();
   Memo2->appendPlainText(QStringLiteral("編成データを") + QString::number(added) +
                          QStringLiteral(" 件追加"));

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "app/CharaTreeBuilder.h"
+#include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "app/WaitCursor.h"
 #include "persistence/resfile.h"
@@ -22,7 +23,9 @@ void TForm1::Button1Click(QObject* Sender) {
   const QString csv = DatabasePath(kCharaCsv);
   if (!QFileInfo(csv).isFile()) return;
   TWaitCursor wait;
-  tools::CharaBuild build = tools::BuildCharaDatabase(rtl::ReadCsvFile(csv), DBook);
+  TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, 0);
+  tools::CharaBuild build = tools::BuildCharaDatabase(
+      rtl::ReadCsvFile(csv), DBook, progress.Reporter(TProgress::TUnit::Lines));
   DChara = build.lastFound;
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")),
                                      build.container.get());
@@ -35,9 +38,14 @@ void TForm1::MakeTreeViewByCSV() {
   if (!QFileInfo(csv).isFile()) return;
   TWaitCursor wait;
   TCharaTreeBuilder builder(TreeView1);
-  for (const QStringList& fields : rtl::ReadCsvFile(csv))
+  const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
+  TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, static_cast<qint64>(lines.size()));
+  qint64 done = 0;
+  for (const QStringList& fields : lines) {
     builder.Add(tools::CsvField(fields, 0), tools::CsvField(fields, 1), tools::CsvField(fields, 2),
                 tools::CsvField(fields, 3));
+    progress.Step(++done);
+  }
 }
 
 void TForm1::Button30Click(QObject*) {
@@ -58,6 +66,7 @@ void TForm1::Button27Click(QObject* Sender) {
   const QString csv = DatabasePath(kBattleCsv);
   if (!QFileInfo(csv).isFile()) return;
   TWaitCursor wait;
+  TProgress progress(this, kBattleCsv, TProgress::TUnit::Lines, 0);
   const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
   if (!PartyContainer) CreatePartyContainer(Sender);
   // The import replaces the battle book, as a load does, so that recordings
@@ -65,13 +74,17 @@ void TForm1::Button27Click(QObject* Sender) {
   delete PartyContainer->FindComponent(QStringLiteral("Book_ID2"));
   BBook = new records::TBook(PartyContainer);
   BBook->SetName(QStringLiteral("Book_ID2"));
-  tools::ImportBattleLines(lines, *BBook, *PartyContainer,
-                           [this](const QString& formation) { Memo1->appendPlainText(formation); });
+  tools::ImportBattleLines(
+      lines, *BBook, *PartyContainer,
+      [this](const QString& formation) { Memo1->appendPlainText(formation); },
+      progress.Reporter(TProgress::TUnit::Lines));
 }
 
 void TForm1::Button32Click(QObject*) {
   if (!BBook) return;
-  std::unique_ptr<rtl::TDataModule> copy = tools::MakeRenumberedCopy(*BBook);
+  TProgress progress(this, QStringLiteral("party.dfm"), TProgress::TUnit::Records, 0);
+  std::unique_ptr<rtl::TDataModule> copy =
+      tools::MakeRenumberedCopy(*BBook, progress.Reporter(TProgress::TUnit::Records));
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("party.dfm")), copy.get());
 }
 

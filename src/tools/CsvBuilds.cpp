@@ -22,12 +22,18 @@ const QString& CsvField(const QStringList& fields, int index) {
 }
 
 CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
-                              const records::TBook* currentBook) {
+                              const records::TBook* currentBook,
+                              const rtl::TProgressReport& progress) {
   CharaBuild build;
   records::TBook* book = nullptr;
   build.container = NewContainer(QStringLiteral("Book_ID1"), book);
   static const QString kNames[] = {QStringLiteral("CharaIdx1"), QStringLiteral("CharaIdx2"),
                                    QStringLiteral("CharaIdx3"), QStringLiteral("CharaName")};
+  const QHash<QString, records::TRefItem*> byName =
+      currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
+                  : QHash<QString, records::TRefItem*>();
+  const auto total = static_cast<qint64>(lines.size());
+  qint64 done = 0;
   for (const QStringList& fields : lines) {
     QString values[4];
     for (int i = 0; i < 4; ++i) values[i] = CsvField(fields, i);
@@ -35,18 +41,21 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    build.lastFound =
-        currentBook ? currentBook->FindChildByText(QStringLiteral("CharaName"), values[3]) : nullptr;
+    build.lastFound = byName.value(values[3], nullptr);
     if (build.lastFound)
       record->AddDocument(QStringLiteral("GazouPara"),
                           build.lastFound->GetStringByName(QStringLiteral("GazouPara")));
+    rtl::Report(progress, ++done, total);
   }
   return build;
 }
 
 void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& book,
                        rtl::TComponent& container,
-                       const std::function<void(const QString&)>& log) {
+                       const std::function<void(const QString&)>& log,
+                       const rtl::TProgressReport& progress) {
+  const auto total = static_cast<qint64>(lines.size());
+  qint64 done = 0;
   for (const QStringList& fields : lines) {
     QStringList formation;
     for (int i = 1; i <= 5; ++i) formation << CsvField(fields, i);
@@ -59,14 +68,18 @@ void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& bo
     QString remarks;
     for (qsizetype i = 6; i < fields.size(); ++i) remarks += fields[i] + u',';
     record->AddDocument(QStringLiteral("Bikou"), remarks);
+    rtl::Report(progress, ++done, total);
   }
 }
 
-std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book) {
+std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book,
+                                                     const rtl::TProgressReport& progress) {
   records::TBook* copyBook = nullptr;
   auto container = NewContainer(QStringLiteral("Book_ID2"), copyBook);
   records::TKSNode* top = book.Items();
+  const qint64 total = top->Count();
   for (int i = 0; i < top->Count(); ++i) {
+    rtl::Report(progress, i, total);
     auto* source = dynamic_cast<records::TDataItem*>(top->Items(i));
     if (!source) continue;
     auto* copy = new records::TRefItem(container.get());
@@ -78,6 +91,7 @@ std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book)
       ref->GetRichTextByName(QStringLiteral("PartyImage"), screenshot);
     copy->SetRichTextByName(QStringLiteral("PartyImage"), screenshot, QString());
   }
+  rtl::Report(progress, total, total);
   return container;
 }
 

@@ -71,6 +71,35 @@ TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   EXPECT_EQ(book->Items()->Count(), 2);  // the current book is untouched
 }
 
+TEST_F(CurrentBook, TheFirstRecordOfANameGivesTheParametersAndTheLastSearchStays) {
+  TRefItem* first = Chara("Alpha");
+  first->AddDocument("GazouPara", "1,2,3");
+  Chara("Alpha")->AddDocument("GazouPara", "9,9,9");
+  TRefItem* beta = Chara("Beta");
+  struct Case {
+    QStringList lines;
+    QString alphaParameters;
+    TRefItem* lastFound;
+  };
+  const Case cases[] = {
+      {{"A,X,P,Alpha", "A,X,P,Beta"}, "1,2,3", beta},
+      {{"A,X,P,Beta", "A,X,P,Alpha", "A,X,P,Alpha"}, "1,2,3", first},
+      {{"A,X,P,Alpha", "A,X,P,Gamma"}, "1,2,3", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<QStringList> lines;
+    for (const QString& line : c.lines) lines.push_back(rtl::SplitCommaStrict(line));
+    tools::CharaBuild build = tools::BuildCharaDatabase(lines, book);
+    TBook* built = BookOf(*build.container, "Book_ID1");
+    for (int i = 0; i < built->Items()->Count(); ++i) {
+      if (RecordAt(built, i)->GetStringByName("CharaName") == "Alpha") {
+        EXPECT_EQ(RecordAt(built, i)->GetStringByName("GazouPara"), c.alphaParameters);
+      }
+    }
+    EXPECT_EQ(build.lastFound, c.lastFound) << c.lines.join('|').toStdString();
+  }
+}
+
 TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
   try {
     tools::BuildCharaDatabase(Lines({"A,X,P,Alpha", "A,X"}), book);
@@ -160,4 +189,21 @@ TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
     EXPECT_EQ(out.Bytes(), shots[i]);
     EXPECT_EQ(r->Binaries()->Count(), 1);
   }
+}
+
+TEST(CsvProgress, EveryLineAndRecordDoneIsReported) {
+  const std::vector<QStringList> lines = Lines({"x,A,B,C,D,E", "x,F,G,H,I,J", "x,K,L,M,N,O"});
+  const std::vector<std::pair<qint64, qint64>> expected{{1, 3}, {2, 3}, {3, 3}};
+  std::vector<std::pair<qint64, qint64>> reports;
+  auto report = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
+  tools::BuildCharaDatabase(lines, nullptr, report);
+  EXPECT_EQ(reports, expected);
+  reports.clear();
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  tools::ImportBattleLines(lines, *book, container, [](const QString&) {}, report);
+  EXPECT_EQ(reports, expected);
+  reports.clear();
+  tools::MakeRenumberedCopy(*book, report);
+  EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
