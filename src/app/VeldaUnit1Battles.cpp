@@ -159,7 +159,7 @@ void TForm1::UpDateDBExecute(QObject*) {
     return;
   }
   if (!BBook || !PartyContainer) return;
-  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), Memo2->toPlainText(),
+  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), MemoWholeText(Memo2),
                         Image4->Picture().SaveToBytes());
   ReadBattleDB();
 }
@@ -178,12 +178,12 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  Memo2->appendPlainText(*fileName);
+  AppendMemoLine(Memo2, *fileName);
   if (!BBook || !PartyContainer) return;
   const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex);
   ReadBattleDB();
-  Memo2->appendPlainText(QStringLiteral("編成データを") + QString::number(added) +
-                         QStringLiteral(" 件追加"));
+  AppendMemoLine(Memo2, QStringLiteral("編成データを") + QString::number(added) +
+                            QStringLiteral(" 件追加"));
 }
 
 }  // namespace app
