@@ -24,8 +24,13 @@ const QString kBattleCsv = QStringLiteral("battle.csv");
 // is refused with a message (nullopt) instead of emptying the database.
 std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& path,
                                                                const QString& fileName) {
-  std::vector<QStringList> lines = rtl::ReadCsvFile(path);
+  std::vector<QStringList> lines;
+  {
+    TWaitCursor wait;
+    lines = rtl::ReadCsvFile(path);
+  }
   if (!lines.empty()) return lines;
+  // The box comes with the ordinary cursor.
   Dialogs().ShowMessage(this, tools::EmptyCsvMessage(fileName));
   return std::nullopt;
 }
@@ -33,9 +38,9 @@ std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& pa
 void TForm1::Button1Click(QObject* Sender) {
   const QString csv = DatabasePath(kCharaCsv);
   if (!QFileInfo(csv).isFile()) return;
-  TWaitCursor wait;
   const std::optional<std::vector<QStringList>> lines = ReadBuildLines(csv, kCharaCsv);
   if (!lines) return;
+  TWaitCursor wait;
   // The build goes into a container of its own: a short line stops it before
   // anything is written or replaced.
   const std::unique_ptr<rtl::TDataModule> built = tools::BuildCharaDatabase(*lines, DBook, DChara);
@@ -82,9 +87,9 @@ void TForm1::Button21Click(QObject* Sender) {
 void TForm1::Button27Click(QObject* Sender) {
   const QString csv = DatabasePath(kBattleCsv);
   if (!QFileInfo(csv).isFile()) return;
-  TWaitCursor wait;
   const std::optional<std::vector<QStringList>> read = ReadBuildLines(csv, kBattleCsv);
   if (!read) return;
+  TWaitCursor wait;
   const std::vector<QStringList>& lines = *read;
   // Every line is checked before the battle book is touched.
   tools::CheckBattleLines(lines);

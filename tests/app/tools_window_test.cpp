@@ -175,6 +175,26 @@ TEST_F(ToolsWindow, ABattleFileWithAShortLineChangesNothing) {
   EXPECT_EQ(SavedParties(), QStringList{"A,B,C,D,E"});
 }
 
+TEST_F(ToolsWindow, LoadingTheCharacterDatabaseKeepsABattleBookInMemory) {
+  folder.Write("chara.csv", "A,X,P,Alpha\r\n");
+  form = std::make_unique<TTestForm>(folder, "kanri_mode");  // not shown: nothing loaded
+  F()->CreatePartyContainer(F());
+  auto* battle = new records::TRefItem(F()->PartyContainer);
+  F()->BBook->Add(battle);
+  battle->AddDocument("party", "A,B,C,D,E");
+  records::TBook* battleBook = F()->BBook;
+  F()->Button21->click();
+  ASSERT_NE(F()->DBook, nullptr);
+  EXPECT_EQ(F()->DBook->Items()->Count(), 1);  // the fallback import
+  EXPECT_EQ(F()->BBook, battleBook);
+  EXPECT_EQ(battleBook->Items()->Count(), 1);
+  // Once loaded, the button does nothing.
+  records::TBook* charaBook = F()->DBook;
+  F()->Button21->click();
+  EXPECT_EQ(F()->DBook, charaBook);
+  EXPECT_TRUE(form->Dialogs->Errors.empty());
+}
+
 TEST_F(ToolsWindow, ACharacterRebuildKeepsTheBattlesRecordedSinceStart) {
   folder.Write("chara.csv", "A,X,P,Alpha\r\n");
   Start();
