@@ -31,10 +31,11 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringLi
                                                      const records::TBook* currentBook,
                                                      records::TRefItem*& RFound);
 
+// Every line of a battle list holds the formation fields 1 to 5 (CheckCsvFields).
+void CheckBattleLines(const std::vector<QStringList>& lines);
 // Appends one battle record per line to book: formation in fields 1 to 5, the
 // remarks in fields 6 and after, each followed by ",". log receives each formation.
 // Every line is checked first (CheckBattleLines): a short line adds nothing.
-void CheckBattleLines(const std::vector<QStringList>& lines);
 void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& book,
                        rtl::TComponent& container, const std::function<void(const QString&)>& log);
 
