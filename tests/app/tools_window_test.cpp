@@ -117,7 +117,7 @@ TEST_F(ToolsWindow, AFailedBuildChangesNoDatabaseButSetsThePickedCharacter) {
   EXPECT_TRUE(form->Dialogs->Errors[0].contains("(2)"));
   // The search of line 1 ran before line 2 stopped the build.
   EXPECT_EQ(F()->DChara, alpha);
-  EXPECT_EQ(F()->DBook, book);
+  ASSERT_EQ(F()->DBook, book);
   EXPECT_EQ(book->Items()->Count(), 2);
   EXPECT_EQ(folder.Read("Chara.dfm"), charaFile);
   EXPECT_EQ(folder.Read("Party.dfm"), partyFile);
@@ -142,9 +142,9 @@ TEST_F(ToolsWindow, AnEmptyCsvFileIsRefusedAndChangesNothing) {
     EXPECT_TRUE(form->Dialogs->Errors.empty());
   }
   EXPECT_FALSE(folder.Exists("chara.dfm"));
-  EXPECT_EQ(F()->DBook, charaBook);
+  ASSERT_EQ(F()->DBook, charaBook);
   EXPECT_EQ(charaBook->Items()->Count(), 1);
-  EXPECT_EQ(F()->BBook, battleBook);
+  ASSERT_EQ(F()->BBook, battleBook);
   EXPECT_EQ(battleBook->Items()->Count(), 1);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ToolsWindow, ABattleFileWithAShortLineChangesNothing) {
     F()->Button27->click();
     ASSERT_EQ(form->Dialogs->Errors.size(), 1u);
     EXPECT_TRUE(form->Dialogs->Errors[0].contains(index)) << form->Dialogs->Errors[0].toStdString();
-    EXPECT_EQ(F()->BBook, battleBook);
+    ASSERT_EQ(F()->BBook, battleBook);
     EXPECT_EQ(battleBook->Items()->Count(), 1);
     EXPECT_EQ(F()->Memo1->toPlainText(), memo);
   }
@@ -186,7 +186,7 @@ TEST_F(ToolsWindow, LoadingTheCharacterDatabaseKeepsABattleBookInMemory) {
   F()->Button21->click();
   ASSERT_NE(F()->DBook, nullptr);
   EXPECT_EQ(F()->DBook->Items()->Count(), 1);  // the fallback import
-  EXPECT_EQ(F()->BBook, battleBook);
+  ASSERT_EQ(F()->BBook, battleBook);
   EXPECT_EQ(battleBook->Items()->Count(), 1);
   // Once loaded, the button does nothing.
   records::TBook* charaBook = F()->DBook;
