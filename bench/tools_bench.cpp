@@ -40,9 +40,10 @@ void BM_CharaBuild(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    tools::CharaBuild build = tools::BuildCharaDatabase(lines, current.book);
+    records::TRefItem* found = nullptr;
+    const auto built = tools::BuildCharaDatabase(lines, current.book, found);
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
-    benchmark::DoNotOptimize(build.lastFound);
+    benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

@@ -161,7 +161,7 @@ void TForm1::UpDateDBExecute(QObject*) {
     return;
   }
   if (!BBook || !PartyContainer) return;
-  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), Memo2->toPlainText(),
+  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), MemoWholeText(Memo2),
                         Image4->Picture().SaveToBytes());
   ReadBattleDB();
 }
@@ -180,14 +180,14 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  Memo2->appendPlainText(*fileName);
+  AppendMemoLine(Memo2, *fileName);
   if (!BBook || !PartyContainer) return;
   TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Records, 0);
   const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,
                                              progress.Reporter(TProgress::TUnit::Records));
   ReadBattleDB();
-  Memo2->appendPlainText(QStringLiteral("編成データを") + QString::number(added) +
-                         QStringLiteral(" 件追加"));
+  AppendMemoLine(Memo2, QStringLiteral("編成データを") + QString::number(added) +
+                            QStringLiteral(" 件追加"));
 }
 
 }  // namespace app

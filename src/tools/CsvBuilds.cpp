@@ -21,12 +21,23 @@ const QString& CsvField(const QStringList& fields, int index) {
   return fields[index];
 }
 
-CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
-                              const records::TBook* currentBook,
-                              const rtl::TProgressReport& progress) {
-  CharaBuild build;
+void CheckCsvFields(const std::vector<QStringList>& lines, int first, int last) {
+  for (const QStringList& fields : lines)
+    for (int i = first; i <= last; ++i) CsvField(fields, i);
+}
+
+QString EmptyCsvMessage(const QString& fileName) {
+  return fileName + QStringLiteral(" に行がないため、作成を中止します");
+}
+
+void CheckBattleLines(const std::vector<QStringList>& lines) { CheckCsvFields(lines, 1, 5); }
+
+std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringList>& lines,
+                                                     const records::TBook* currentBook,
+                                                     records::TRefItem*& RFound,
+                                                     const rtl::TProgressReport& progress) {
   records::TBook* book = nullptr;
-  build.container = NewContainer(QStringLiteral("Book_ID1"), book);
+  std::unique_ptr<rtl::TDataModule> container = NewContainer(QStringLiteral("Book_ID1"), book);
   static const QString kNames[] = {QStringLiteral("CharaIdx1"), QStringLiteral("CharaIdx2"),
                                    QStringLiteral("CharaIdx3"), QStringLiteral("CharaName")};
   const QHash<QString, records::TRefItem*> byName =
@@ -37,23 +48,24 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
   for (const QStringList& fields : lines) {
     QString values[4];
     for (int i = 0; i < 4; ++i) values[i] = CsvField(fields, i);
-    auto* record = new records::TRefItem(build.container.get());
+    auto* record = new records::TRefItem(container.get());
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    build.lastFound = byName.value(values[3], nullptr);
-    if (build.lastFound)
+    RFound = byName.value(values[3], nullptr);
+    if (RFound)
       record->AddDocument(QStringLiteral("GazouPara"),
-                          build.lastFound->GetStringByName(QStringLiteral("GazouPara")));
+                          RFound->GetStringByName(QStringLiteral("GazouPara")));
     rtl::Report(progress, ++done, total);
   }
-  return build;
+  return container;
 }
 
 void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& book,
                        rtl::TComponent& container,
                        const std::function<void(const QString&)>& log,
                        const rtl::TProgressReport& progress) {
+  CheckBattleLines(lines);
   const auto total = static_cast<qint64>(lines.size());
   qint64 done = 0;
   for (const QStringList& fields : lines) {
