@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "DatabaseTestSupport.h"
+#include "app/Controls.h"
 #include "battles/BattleIndex.h"
 
 namespace {
