@@ -105,7 +105,8 @@ void TForm1::LoadCharaDatabase(QObject* Sender) {
   }
   DBook = FindBook(CharaContainer, kCharaBook);
   if (DBook && !picked.isEmpty())
-    DChara = DBook->FindChildByText(QStringLiteral("CharaName"), picked);
+    DChara = dynamic_cast<records::TRefItem*>(
+        DBook->FindChildByText(QStringLiteral("CharaName"), picked));
   if (importError) std::rethrow_exception(importError);
 }
 

@@ -42,9 +42,8 @@ rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root)
 }
 
 void TStreamReader::ReadSignature() {
-  if (FIn.Remaining() < 4 || std::memcmp(FIn.Current(), kFilerSignature, 4) != 0)
-    RaiseInvalidStream();
-  FIn.Skip(4);
+  // Data that ends before four bytes is a read error, like any early end.
+  if (std::memcmp(FIn.Take(4), kFilerSignature, 4) != 0) RaiseInvalidStream();
 }
 
 rtl::TComponent* TStreamReader::ReadRootComponent(rtl::TComponent* root) {
@@ -190,10 +189,8 @@ void TStreamReader::ReadPropertyValue(rtl::TPersistent* instance, const rtl::Pro
       prop.setOrd(*instance, static_cast<quint32>(ReadInteger()));
       return;
     case rtl::PropKind::Enumeration: {
-      const QString ident = ReadIdent();
-      const auto it = std::find_if(
-          prop.enumNames.begin(), prop.enumNames.end(),
-          [&](const QString& n) { return n.compare(ident, Qt::CaseInsensitive) == 0; });
+      // Value names are matched exactly: letter case counts.
+      const auto it = std::find(prop.enumNames.begin(), prop.enumNames.end(), ReadIdent());
       if (it == prop.enumNames.end()) RaiseInvalidValue();
       prop.setOrd(*instance, it - prop.enumNames.begin());
       return;

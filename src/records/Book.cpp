@@ -110,8 +110,13 @@ void TGrpItem::Assign(rtl::TPersistent* source) {
 }
 
 const rtl::ClassInfo& TBook::StaticClassInfo() {
-  static const rtl::ClassInfo info{QStringLiteral("TBook"), &TVessel::StaticClassInfo(),
-                                   &rtl::CreateComponent<TBook>, {}};
+  // GrpItems is read only: never written, refused when a stream sets it, and
+  // the head of paths into the group root.
+  static const rtl::ClassInfo info{
+      QStringLiteral("TBook"),
+      &TVessel::StaticClassInfo(),
+      &rtl::CreateComponent<TBook>,
+      {rtl::ObjectProp<TBook, TGrpItem>("GrpItems", &TBook::GrpItems, nullptr)}};
   return info;
 }
 
@@ -137,14 +142,14 @@ void TBook::SetPublishedGrpID(qint32 id) {
   FPublishGrpID = static_cast<quint32>(id);
 }
 
-TRefItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou) const {
+TDataItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou) const {
   TKSNode* top = Items();
   QString text;
   for (int i = 0; i < top->GetCount(); ++i) {
     auto* item = dynamic_cast<TDataItem*>(top->GetItem(i));
     if (!item) continue;
     item->GetTextByName(koumoku, text);
-    if (text == naiyou) return dynamic_cast<TRefItem*>(item);
+    if (text == naiyou) return item;
   }
   return nullptr;
 }

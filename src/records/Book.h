@@ -67,7 +67,8 @@ class TBook : public TVessel {
   void AddGrp(TGrpItem* oyaItem, TGrpItem* koItem);
   void SetPublishedGrpID(qint32 id);
   // The first record whose named text koumoku equals naiyou exactly, or null.
-  TRefItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
+  // The record may be a data item of any kind.
+  TDataItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
 
   void GetChildren(const GetChildProc& proc, rtl::TComponent* root) override;
   void SetChildOrder(rtl::TComponent* child, int order) override;

@@ -35,8 +35,9 @@ CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    build.lastFound =
-        currentBook ? currentBook->FindChildByText(QStringLiteral("CharaName"), values[3]) : nullptr;
+    build.lastFound = dynamic_cast<records::TRefItem*>(
+        currentBook ? currentBook->FindChildByText(QStringLiteral("CharaName"), values[3])
+                    : nullptr);
     if (build.lastFound)
       record->AddDocument(QStringLiteral("GazouPara"),
                           build.lastFound->GetStringByName(QStringLiteral("GazouPara")));

@@ -219,6 +219,24 @@ TEST_F(Generic, LetterCaseOfPropertyAndClassNames) {
   EXPECT_TRUE(item->Selected());
 }
 
+TEST_F(Generic, PathThroughTheGroupRootSetsItsTag) {
+  const QByteArray stream =
+      Stream({}, Comp("TBook", "Book_ID1", Prop("grpitems.Tag", Int8(7)) + Prop("Tag", Int8(2))));
+  auto target = NewContainer();
+  persistence::ReadComponentStream(stream, target.get());
+  auto* book = dynamic_cast<records::TBook*>(target->FindComponent(QStringLiteral("Book_ID1")));
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->GrpItems()->Tag(), 7);
+  EXPECT_EQ(book->Tag(), 2);
+  // The group root is never written.
+  EXPECT_EQ(persistence::WriteComponentStream(target.get()),
+            QByteArray("TPF0") +
+                Comp("TDataModule", "_1",
+                     Prop("Height", Int8(0)) + Prop("Width", Int8(0)) +
+                         Prop("PixelsPerInch", Int8(0)),
+                     Comp("TBook", "Book_ID1", Prop("Tag", Int8(2)) + Prop("PublishedID", Int8(0)))));
+}
+
 TEST_F(Generic, ChildPositionMovesTheRecord) {
   const QByteArray item = Prop("ID", Int8(1));
   const QByteArray stream =

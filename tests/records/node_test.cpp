@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "records/Book.h"
+#include "records/RecordKinds.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
 
@@ -241,6 +242,17 @@ TEST_F(VesselTest, FindChildByTextComparesTheReadTextExactly) {
   EXPECT_EQ(book->FindChildByText(QStringLiteral("Party"), QStringLiteral("X")), nullptr);
   delete a;
   EXPECT_EQ(book->FindChildByText(QStringLiteral("party"), QStringLiteral("X")), c);
+}
+
+TEST_F(VesselTest, FindChildByTextReturnsADataItemOfAnyKind) {
+  auto* category = new TCategoryItem(&container);
+  book->Add(category);
+  TRefItem* record = AddRecord();
+  category->SetTextByName(QStringLiteral("party"), QStringLiteral("X"));
+  record->SetTextByName(QStringLiteral("party"), QStringLiteral("X"));
+  EXPECT_EQ(book->FindChildByText(QStringLiteral("party"), QStringLiteral("X")), category);
+  delete category;
+  EXPECT_EQ(book->FindChildByText(QStringLiteral("party"), QStringLiteral("X")), record);
 }
 
 TEST_F(VesselTest, DestroyingTheContainerFreesEverythingOnce) {
