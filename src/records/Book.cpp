@@ -120,7 +120,12 @@ const rtl::ClassInfo& TBook::StaticClassInfo() {
   return info;
 }
 
-TBook::TBook(rtl::TComponent* owner) : TVessel(owner), FGrpItems(new TGrpItem(this)) {}
+TBook::TBook(rtl::TComponent* owner) : TVessel(owner) {}
+
+TGrpItem* TBook::GrpItems() const {
+  if (!FGrpItems) FGrpItems = new TGrpItem(const_cast<TBook*>(this));
+  return FGrpItems;
+}
 
 TBook::~TBook() { delete FGrpItems; }
 
@@ -156,12 +161,12 @@ TDataItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou)
 
 void TBook::GetChildren(const GetChildProc& proc, rtl::TComponent* root) {
   Items()->GetChildren(proc, root);
-  FGrpItems->GetChildren(proc, root);
+  if (FGrpItems) FGrpItems->GetChildren(proc, root);
 }
 
 void TBook::SetChildOrder(rtl::TComponent* child, int order) {
   Items()->SetChildOrder(child, order);
-  FGrpItems->SetChildOrder(child, order);
+  if (FGrpItems) FGrpItems->SetChildOrder(child, order);
 }
 
 }  // namespace records

@@ -62,7 +62,8 @@ class TBook : public TVessel {
   explicit TBook(rtl::TComponent* owner);
   ~TBook() override;
 
-  TGrpItem* GrpItems() const { return FGrpItems; }
+  // Made when first asked for: a file can hold millions of empty books.
+  TGrpItem* GrpItems() const;
   void Add(TDataItem* item) override;
   void AddGrp(TGrpItem* oyaItem, TGrpItem* koItem);
   void SetPublishedGrpID(qint32 id);
@@ -74,7 +75,7 @@ class TBook : public TVessel {
   void SetChildOrder(rtl::TComponent* child, int order) override;
 
  private:
-  TGrpItem* FGrpItems = nullptr;
+  mutable TGrpItem* FGrpItems = nullptr;
   quint32 FPublishGrpID = 0;
 };
 
