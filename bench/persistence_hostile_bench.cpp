@@ -139,6 +139,8 @@ QByteArray HostileStream(int kind) {
       return StreamOf(BookOf(Zero(0)).chopped(2) +
                       Repeat(SS("GrpItems.OtherVesselItem") + "\x07" + SS("A"), kHostileSize) +
                       Zero(2));
+    case 9:  // the shortest class name of a record kind
+      return StreamOf(BookOf(Repeat(SS("TQnode") + SS("") + Zero(2), kHostileSize)));
     default:  // empty named texts in minimal records
       return StreamOf(
           BookOf(Repeat(SS("TRefItem") + SS("") + SS("TextList") + QByteArray("\x0E\x01\x00\x00", 4) + Zero(2),
@@ -148,7 +150,8 @@ QByteArray HostileStream(int kind) {
 
 const char* const kHostileNames[] = {
     "emptyTexts", "emptyBinaries", "emptyLines", "shortLines",    "books",
-    "records",    "nodes",         "nestedNodes", "references", "recordsWithTexts"};
+    "records",    "nodes",         "nestedNodes", "references", "qnodes",
+    "recordsWithTexts"};
 
 // Peak resident memory above what the process held before, per byte of the file.
 void BM_HostilePeakMemory(benchmark::State& state) {
@@ -188,6 +191,6 @@ void BM_HostilePeakMemory(benchmark::State& state) {
   state.counters["perByte"] = peak / static_cast<double>(size);
   state.counters["within64S"] = peak < 64.0 * size + 64.0 * (1 << 20) ? 1 : 0;
 }
-BENCHMARK(BM_HostilePeakMemory)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePeakMemory)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
