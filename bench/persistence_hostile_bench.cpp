@@ -92,6 +92,30 @@ BENCHMARK(BM_ChildPositions)
     ->ArgNames({"records", "positions"})
     ->Unit(benchmark::kMillisecond);
 
+// References through the group root, then records with one named text each:
+// the references must not be looked at again for every collection.
+void BM_ReferencesThenNamedTexts(benchmark::State& state) {
+  RegisterOnce();
+  const QByteArray reference = SS("GrpItems.OtherVesselItem") + "\x07" + SS("A");
+  const QByteArray record = SS("TRefItem") + SS("") + SS("TextList") + "\x0E\x01" +
+                            SS("Name") + "\x06" + SS("x") + Zero(4);
+  QByteArray book = SS("TBook") + SS("Book_ID2");
+  for (int i = 0; i < state.range(0); ++i) book += reference;
+  book += Zero(1);
+  for (int i = 0; i < 100000; ++i) book += record;
+  const QByteArray stream = StreamOf(book + Zero(1));
+  for (auto _ : state) {
+    auto target = std::make_unique<rtl::TDataModule>(nullptr);
+    persistence::ReadComponentStream(stream, target.get());
+  }
+  state.SetBytesProcessed(state.iterations() * stream.size());
+}
+BENCHMARK(BM_ReferencesThenNamedTexts)
+    ->Arg(0)
+    ->Arg(200000)
+    ->ArgName("references")
+    ->Unit(benchmark::kMillisecond);
+
 qint64 StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string key;

@@ -227,6 +227,7 @@ void TStreamReader::ReadObjectValue(rtl::TPersistent* instance, const rtl::PropI
       // not a component cannot be replaced by one.
       if (prop.kind != rtl::PropKind::ComponentRef) RaiseInvalidValue();
       FFixups.push_back(Fixup{instance, &prop, name, FItemStack});
+      if (!FItemStack.empty()) ++FFixupsInItems;
       return;
     }
   }
@@ -258,7 +259,9 @@ void TStreamReader::ReadCollection(rtl::TCollection* collection) {
 }
 
 void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
-  if (FFixups.empty()) return;
+  // Only references read inside collection items can lie in one; looking at
+  // every other reference for each collection would be quadratic.
+  if (FFixupsInItems == 0) return;
   std::vector<const rtl::TCollectionItem*> items;
   for (int i = 0; i < collection.Count(); ++i) items.push_back(collection.Items(i));
   std::erase_if(FFixups, [&](const Fixup& fixup) {
@@ -266,6 +269,8 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
       return std::find(items.begin(), items.end(), it) != items.end();
     });
   });
+  FFixupsInItems = std::count_if(FFixups.begin(), FFixups.end(),
+                                 [](const Fixup& fixup) { return !fixup.items.empty(); });
 }
 
 bool TStreamReader::PendingMatches(const char* name) const {
@@ -323,6 +328,7 @@ void TStreamReader::ResolveReferences() {
     }
   }
   FFixups.clear();
+  FFixupsInItems = 0;
 }
 
 }  // namespace persistence
