@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,14 @@ EFCreateError CreateError(const QString& path, int error) {
 EWriteError WriteError(int error) {
   return EWriteError(QString::fromUtf8(msg::WriteError) + QStringLiteral(": ") +
                      SystemMessage(error));
+}
+
+void AdviseHugePages(char* data, qsizetype size) {
+  constexpr quintptr kHuge = 2 << 20;
+  if (size < qsizetype(4 * kHuge)) return;
+  const quintptr begin = (reinterpret_cast<quintptr>(data) + kHuge - 1) & ~(kHuge - 1);
+  const quintptr end = (reinterpret_cast<quintptr>(data) + size) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // 0 when all bytes went out, else the error.
@@ -176,9 +185,30 @@ QByteArray ReadWholeFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") + file.errorString());
+  struct stat fileStat {};
+  if (::fstat(file.handle(), &fileStat) != 0 || !S_ISREG(fileStat.st_mode)) {
+    QByteArray bytes = file.readAll();  // not a plain file: no size to go by
+    if (file.error() != QFileDevice::NoError)
+      throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                       file.errorString());
+    return bytes;
+  }
+  // One block of the file's size, read in one go; a large one asks for huge
+  // pages, so that filling it does not fault every 4 KB.
+  QByteArray bytes(static_cast<qsizetype>(fileStat.st_size), Qt::Uninitialized);
+  AdviseHugePages(bytes.data(), bytes.size());
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(file.handle(), bytes.data() + done, bytes.size() - done);
+    if (n == 0) break;  // the file shrank meanwhile
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                       SystemMessage(errno));
+    }
+    done += n;
+  }
+  bytes.truncate(done);
   return bytes;
 }
 
