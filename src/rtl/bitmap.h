@@ -68,6 +68,11 @@ class TBitmap {
   QImage FImage;  // always Format_BGR888 or null
 };
 
+// A stored screenshot: a BMP file image, or another format Qt decodes (another
+// copy of the system may have stored one). No bytes give an empty bitmap; bytes
+// that are no picture raise EInvalidGraphic.
+TBitmap DecodeStoredPicture(const QByteArray& bytes);
+
 // Reads an image file in any format Qt decodes, turned upright as its metadata
 // says. On failure the image is null and reason says why, in Japanese.
 QImage ReadImageFile(const QString& fileName, QString& reason);
