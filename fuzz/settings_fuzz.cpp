@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QTemporaryDir folder;
+  // The writes flush the file to disk; in memory that costs nothing.
+  static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                  ? QStringLiteral("/dev/shm/velda-settings-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/velda-settings-XXXXXX"));
   const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const QString base = folder.filePath(QStringLiteral("VeldaProject1"));
   {

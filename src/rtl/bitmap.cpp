@@ -65,7 +65,9 @@ bool PixelsFit(const QByteArray& bytes) {
   switch (compression) {
     case 0:  // plain rows
     case 3:  // rows with bit fields
-      return available >= 0 && ((width * bitsPerPixel + 31) / 32) * 4 * height <= available;
+      // Divided rather than multiplied: the product of the declared sizes can pass 64 bits.
+      return available >= 0 &&
+             (height == 0 || ((width * bitsPerPixel + 31) / 32) * 4 <= available / height);
     case 1:  // run-length, 8 bits
     case 2:  // run-length, 4 bits
       return available >= 0 && width * height <= 128 * available;

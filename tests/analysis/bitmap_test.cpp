@@ -263,6 +263,8 @@ TEST(TBitmap, RefusesPixelsThatTheBytesCannotHold) {
     QByteArray bytes;
   } table[] = {{"huge picture, no pixels", declaring(small, 4000, 3000)},
                {"huge top-down picture", declaring(small, 4000, -3000)},
+               {"sizes whose product passes 64 bits",
+                declaring(HandMadeBmp(5, 3, 0x7FFF, false), 0x7FFFFFFF, 0x7FFFFFFF)},
                {"last row cut short", small.chopped(1)},
                {"32 bits, one row missing", HandMadeBmp(5, 3, 32, false).chopped(20)}};
   for (const auto& row : table) {
