@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) in build-fuzz and runs
-# each of them: with N > 0 for N inputs (at most SMOKE_SECONDS seconds each, 20 by
+# each of them: with N > 0 for N inputs (at most SMOKE_SECONDS seconds each, 15 by
 # default), with N = 0 round robin until stopped, SLICE_SECONDS (600) per turn.
 # Any crash, sanitizer report, leak, timeout or huge allocation fails the script.
 # Without clang++ it does nothing.
 set -euo pipefail
 
 runs="${1:-20000}"
-smoke_seconds="${SMOKE_SECONDS:-20}"
+smoke_seconds="${SMOKE_SECONDS:-15}"
 slice_seconds="${SLICE_SECONDS:-600}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"

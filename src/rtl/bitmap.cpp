@@ -1,5 +1,6 @@
 #include "bitmap.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -45,15 +46,19 @@ quint16 GetU16(const QByteArray& bytes, qsizetype at) {
 // fill. Rows of uncompressed pixels take their full size; a run-length pair of
 // two bytes gives at most 255 pixels. Other images are left to the decoder.
 bool PixelsFit(const QByteArray& bytes) {
-  if (!bytes.startsWith("BM") || bytes.size() < kFileHeaderSize + 16) return true;
+  if (!bytes.startsWith("BM")) return true;
+  // The headers themselves must be whole: the decoder reads a short one as zeros.
+  if (bytes.size() < kFileHeaderSize + 4) return false;
   const quint32 infoSize = GetU32(bytes, kFileHeaderSize);
+  const qint64 headersEnd = kFileHeaderSize + qint64(infoSize);
+  const qint64 fieldsEnd = kFileHeaderSize + (infoSize == 12 ? 12 : kInfoHeaderSize);
+  if (bytes.size() < std::max(headersEnd, fieldsEnd)) return false;
   qint64 width, height, bitsPerPixel, compression = 0;
   if (infoSize == 12) {  // the old core header: 16-bit sizes
     width = GetU16(bytes, 18);
     height = GetU16(bytes, 20);
     bitsPerPixel = GetU16(bytes, 24);
   } else {
-    if (bytes.size() < kFileHeaderSize + kInfoHeaderSize) return true;
     width = static_cast<qint32>(GetU32(bytes, 18));
     height = static_cast<qint32>(GetU32(bytes, 22));
     bitsPerPixel = GetU16(bytes, 28);
@@ -61,16 +66,23 @@ bool PixelsFit(const QByteArray& bytes) {
   }
   width = std::abs(width);
   height = std::abs(height);
-  const qint64 available = bytes.size() - kFileHeaderSize - qint64(infoSize);
+  const qint64 available = bytes.size() - headersEnd;
+  // Whatever the decoder makes of the header, it never gets more pixels than the
+  // densest form, run-length pairs, could give.
+  QByteArray copy(bytes);
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  const QSize decoded = QImageReader(&buffer, "BMP").size();
+  if (decoded.isValid() && qint64(decoded.width()) * decoded.height() > 128 * available)
+    return false;
   switch (compression) {
     case 0:  // plain rows
     case 3:  // rows with bit fields
       // Divided rather than multiplied: the product of the declared sizes can pass 64 bits.
-      return available >= 0 &&
-             (height == 0 || ((width * bitsPerPixel + 31) / 32) * 4 <= available / height);
+      return height == 0 || ((width * bitsPerPixel + 31) / 32) * 4 <= available / height;
     case 1:  // run-length, 8 bits
     case 2:  // run-length, 4 bits
-      return available >= 0 && width * height <= 128 * available;
+      return width * height <= 128 * available;
     default:
       return true;
   }

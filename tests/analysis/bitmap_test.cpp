@@ -266,6 +266,9 @@ TEST(TBitmap, RefusesPixelsThatTheBytesCannotHold) {
                {"sizes whose product passes 64 bits",
                 declaring(HandMadeBmp(5, 3, 0x7FFF, false), 0x7FFFFFFF, 0x7FFFFFFF)},
                {"last row cut short", small.chopped(1)},
+               // Decoded as 1280 x 10450 pixels from 32 bytes.
+               {"info header longer than the file",
+                QByteArray::fromBase64("Qk1mAAAAAEIAADYAAP8AKAAAAAUu1wEAGAAAAID2/34=")},
                {"32 bits, one row missing", HandMadeBmp(5, 3, 32, false).chopped(20)}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
