@@ -72,8 +72,9 @@ bool PixelsFit(const QByteArray& bytes) {
   QByteArray copy(bytes);
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
+  // Its size of a top-down picture has a negative height.
   const QSize decoded = QImageReader(&buffer, "BMP").size();
-  if (decoded.isValid() && qint64(decoded.width()) * decoded.height() > 128 * available)
+  if (std::abs(qint64(decoded.width())) * std::abs(qint64(decoded.height())) > 128 * available)
     return false;
   switch (compression) {
     case 0:  // plain rows

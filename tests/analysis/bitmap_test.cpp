@@ -269,6 +269,10 @@ TEST(TBitmap, RefusesPixelsThatTheBytesCannotHold) {
                // Decoded as 1280 x 10450 pixels from 32 bytes.
                {"info header longer than the file",
                 QByteArray::fromBase64("Qk1mAAAAAEIAADYAAP8AKAAAAAUu1wEAGAAAAID2/34=")},
+               // An info header of 5 bytes, read as the old core header: 808 x 16128, 64 bytes.
+               {"unknown header size",
+                QByteArray::fromBase64("Qk1mAAAAAAAAACgAAAAFAAAAKAMAwQEAAQAYAAAAAAAwAAAAAAAAAAAAACD/////"
+                                       "oHjIoCsAyCsAyFAAeMigAA==")},
                {"32 bits, one row missing", HandMadeBmp(5, 3, 32, false).chopped(20)}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
