@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
   }
   std::vector<analysis::TParaCandidate> candidates;
-  for (qsizetype i = 0; i < lines.size(); ++i)
-    candidates.push_back({QString::number(i), lines[i]});
+  for (qsizetype i = 0; i < lines.size(); ++i) candidates.push_back({QString::number(i), lines[i]});
   try {
     const analysis::TParaMatch once = analysis::MatchGazouPara(probe, candidates);
     const analysis::TParaMatch booked = analysis::TParaBook(candidates).Match(probe);

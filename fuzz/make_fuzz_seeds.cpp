@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "persistence/resfile.h"
-#include "rtl/bitmap.h"
 #include "persistence/writer.h"
 #include "records/RecordKinds.h"
 #include "records/Registration.h"
 #include "records/Workbook.h"
+#include "rtl/bitmap.h"
 #include "rtl/datamodule.h"
 
 namespace {
@@ -146,7 +146,8 @@ void TextSeeds(const QString& folder) {
   Save(ini, "window.ini",
        Utf8("[Ap]\r\nMainForm_left=2000\r\nMainForm_top=0x64\r\nMainForm_Width=-5\r\n"
             "MainForm_Height=12abc\r\n[Other]\r\nkey=value\r\n"));
-  Save(ini, "names.ini", Utf8("Ap,MainForm_left,$7FFFFFFF\n [ ap ] \nmainform_LEFT = -2147483648\n"));
+  Save(ini, "names.ini",
+       Utf8("Ap,MainForm_left,$7FFFFFFF\n [ ap ] \nmainform_LEFT = -2147483648\n"));
   Save(ini, "bom.ini", Utf8("\xEF\xBB\xBF[Ap]\rMainForm_top=1920\r[Ap]\rMainForm_top=1"));
 
   const QString para = folder + QStringLiteral("/gazoupara");
@@ -154,7 +155,8 @@ void TextSeeds(const QString& folder) {
   for (int i = 0; i < 27; ++i) values << QString::number(1000 + 37 * i * (i % 5));
   const QString stored = values.join(u',');
   Save(para, "match.txt", (stored + u'\n' + stored + u'\n' + QStringLiteral("1,2,3\n\n")).toUtf8());
-  Save(para, "odd.txt", Utf8("+1,-2,\"3\",$10,0x7fffffff,-2147483648\n1,,2,\n2147483647,2147483647"));
+  Save(para, "odd.txt",
+       Utf8("+1,-2,\"3\",$10,0x7fffffff,-2147483648\n1,,2,\n2147483647,2147483647"));
 
   const QString pictures = folder + QStringLiteral("/picture");
   const rtl::TBitmap bitmap = Picture();

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString base = folder.filePath(QStringLiteral("VeldaProject1"));
   {
     QFile file(base + QStringLiteral(".ini"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != size)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
       std::abort();
   }
   TFakeBounds bounds;

@@ -153,9 +153,8 @@ TEST_F(LongRemark, ShowsWholeInTheListAndTheSearches) {
 
   form->Label4->setText(QStringLiteral("未登録,B,C,D,E"));
   form->Button13->click();
-  EXPECT_EQ(form->Memo3->toPlainText(),
-            QStringLiteral("部分的に一致する相手編成\n") + longName +
-                QStringLiteral(",B,C,D,E, 備考：") + ShownRemark());
+  EXPECT_EQ(form->Memo3->toPlainText(), QStringLiteral("部分的に一致する相手編成\n") + longName +
+                                            QStringLiteral(",B,C,D,E, 備考：") + ShownRemark());
   EXPECT_LE(LongestParagraph(*form->Memo3), kBound);
 }
 
