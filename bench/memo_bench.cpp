@@ -8,18 +8,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "BenchApplication.h"
 #include "app/VeldaUnit1.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 
 namespace {
-
-class TQuietDialogs : public app::TDialogs {
- public:
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString&) override {}
-  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
-};
 
 // A shown window in a temporary folder whose battle book holds one battle with
 // a remark of `length` characters.
@@ -28,17 +22,11 @@ struct LongRemarkWindow {
   std::unique_ptr<app::TForm1> form;
 
   explicit LongRemarkWindow(qsizetype length) {
-    if (!qApp) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "velda-bench";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    bench::EnsureApplication();
     app::TFormEnvironment environment;
     environment.ExePath = folder.filePath(QStringLiteral("VeldaProject1"));
     environment.CommandLine = environment.ExePath;
-    environment.Dialogs = std::make_shared<TQuietDialogs>();
+    environment.Dialogs = std::make_shared<bench::TSilentDialogs>();
     form = std::make_unique<app::TForm1>(std::move(environment));
     form->show();
     QApplication::processEvents();

@@ -70,23 +70,6 @@ void TImageControl::dropEvent(QDropEvent* event) {
   FOnFileDropped(file);
 }
 
-QString MemoWholeText(const QPlainTextEdit* memo) {
-  QString text = memo->document()->toRawText();
-  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-  return text;
-}
-
-void AppendMemoLine(QPlainTextEdit* memo, const QString& line) {
-  const QTextDocument* document = memo->document();
-  if (document->isEmpty() || !document->lastBlock().text().isEmpty()) {
-    memo->appendPlainText(line);
-    return;
-  }
-  QTextCursor end(memo->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(line);
-}
-
 QString FirstLine(const QString& text) {
   qsizetype end = 0;
   while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
@@ -202,6 +185,22 @@ void TMemo::appendPlainText(const QString& text) {
 
 QString TMemo::toPlainText() const {
   return WithoutCuts(QPlainTextEdit::toPlainText(), 0, document()->characterCount() - 1);
+}
+
+QString TMemo::WholeText() const {
+  QString text = WithoutCuts(document()->toRawText(), 0, document()->characterCount() - 1);
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return text;
+}
+
+void TMemo::AppendLine(const QString& line) {
+  if (!document()->isEmpty() && document()->lastBlock().text().isEmpty()) {
+    // The empty last paragraph takes the line.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.deletePreviousChar();
+  }
+  appendPlainText(line);
 }
 
 QString TMemo::SelectedText() const {

@@ -49,13 +49,6 @@ class TEdit : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
-// A memo's whole text as the user sees it: every character kept (no-break
-// spaces, line separators), only the memo's own paragraph breaks become CR LF.
-QString MemoWholeText(const QPlainTextEdit* memo);
-// Adds a line as a string list does: after a text that ends with a line break
-// no empty line comes between.
-void AppendMemoLine(QPlainTextEdit* memo, const QString& line);
-
 // The text up to its first line break (CR or LF).
 QString FirstLine(const QString& text);
 
@@ -85,6 +78,12 @@ class TMemo : public QPlainTextEdit {
   void setPlainText(const QString& text);
   void appendPlainText(const QString& text);
   QString toPlainText() const;
+  // The whole text as the user sees it: every character kept (no-break
+  // spaces, line separators), only the memo's own paragraph breaks become CR LF.
+  QString WholeText() const;
+  // Adds a line as a string list does: after a text that ends with a line
+  // break no empty line comes between.
+  void AppendLine(const QString& line);
   // The selection as QTextCursor::selectedText() has it, paragraph breaks as
   // U+2029, the cuts left out.
   QString SelectedText() const;

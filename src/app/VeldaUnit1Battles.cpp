@@ -149,7 +149,7 @@ void TForm1::UpDateDBExecute(QObject*) {
     return;
   }
   if (!BBook || !PartyContainer) return;
-  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), MemoWholeText(Memo2),
+  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), Memo2->WholeText(),
                         Image4->Picture().SaveToBytes());
   ReadBattleDB();
 }
@@ -168,13 +168,13 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  AppendMemoLine(Memo2, *fileName);
+  Memo2->AppendLine(*fileName);
   if (!BBook || !PartyContainer) return;
   TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Records, 0);
   const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,
                                              progress.Reporter(TProgress::TUnit::Records));
   ReadBattleDB();
-  AppendMemoLine(Memo2, QStringLiteral("編成データを") + QString::number(added) +
+  Memo2->AppendLine(QStringLiteral("編成データを") + QString::number(added) +
                             QStringLiteral(" 件追加"));
 }
 

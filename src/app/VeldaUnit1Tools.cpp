@@ -109,7 +109,7 @@ void TForm1::Button27Click(QObject* Sender) {
   BBook->SetName(QStringLiteral("Book_ID2"));
   tools::ImportBattleLines(
       lines, *BBook, *PartyContainer,
-      [this](const QString& formation) { AppendMemoLine(Memo1, formation); },
+      [this](const QString& formation) { Memo1->AppendLine(formation); },
       progress.Reporter(TProgress::TUnit::Lines));
 }
 
