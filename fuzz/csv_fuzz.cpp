@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rows.push_back(rtl::SplitCommaStrict(line));
     for (const QString& field : rtl::SplitCommaLoose(line)) rtl::StrToIntDef(field, 0);
   }
-  Guarded([&] { tools::BuildCharaDatabase(rows, current.book); });
+  Guarded([&] {
+    records::TRefItem* found = nullptr;
+    tools::BuildCharaDatabase(rows, current.book, found);
+  });
   Guarded([&] {
     rtl::TDataModule container(nullptr);
     auto* book = new records::TBook(&container);

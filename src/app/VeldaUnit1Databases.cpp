@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "app/WaitCursor.h"
 #include "persistence/resfile.h"
@@ -225,21 +226,37 @@ void TForm1::AddExampleItem(QObject* Sender) {
 
 void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,
                           TDatabaseState& state) {
+  // One image for both files: the same bytes as two writes of the container.
+  const persistence::TResourceImage image = persistence::ComponentToResourceImage(container);
+  const std::vector<QByteArrayView> pieces = image.Pieces();
+  qint64 imageSize = 0;
+  for (QByteArrayView piece : pieces) imageSize += piece.size();
+
   // A database that came from a backup or from nothing leaves every backup as
   // it is: the copies it would rotate away may be the last good ones.
+  std::vector<std::pair<QString, QString>> copies;  // from, to
   if (!state.Rotated &&
       (state.Origin == TDatabaseOrigin::File || state.Origin == TDatabaseOrigin::NoFile)) {
     const QStringList& chain = files.Rotation;  // newest first
-    for (qsizetype i = chain.size() - 1; i > 0; --i)
-      rtl::CopyFileOverwrite(DatabasePath(chain[i - 1]), DatabasePath(chain[i]));
-    rtl::CopyFileOverwrite(DatabasePath(files.Main), DatabasePath(chain.front()));
+    for (qsizetype i = chain.size() - 1; i > 0; --i) copies.emplace_back(chain[i - 1], chain[i]);
+    copies.emplace_back(files.Main, chain.front());
   }
+  const bool writeCopy = state.Origin != TDatabaseOrigin::Fallback;
+  qint64 total = imageSize * (writeCopy ? 2 : 1);
+  for (const auto& [from, to] : copies) total += QFileInfo(DatabasePath(from)).size();
+
+  TProgress progress(this, files.Main, TProgress::TUnit::Bytes, total);
+  qint64 before = 0;  // bytes of the steps done
+  auto step = [&](qint64 size) {
+    const qint64 start = std::exchange(before, before + size);
+    return [&progress, start](qint64 done, qint64) { progress.Step(start + done); };
+  };
+  for (const auto& [from, to] : copies)
+    rtl::CopyFileOverwrite(DatabasePath(from), DatabasePath(to),
+                           step(QFileInfo(DatabasePath(from)).size()));
   state.Rotated = true;
-  // One image for both files: the same bytes as two writes of the container.
-  const persistence::TResourceImage image = persistence::ComponentToResourceImage(container);
-  rtl::WriteFileAtomically(DatabasePath(files.Main), image.Pieces());
-  if (state.Origin != TDatabaseOrigin::Fallback)
-    rtl::WriteFileAtomically(DatabasePath(files.Copy), image.Pieces());
+  rtl::WriteFileAtomically(DatabasePath(files.Main), pieces, step(imageSize));
+  if (writeCopy) rtl::WriteFileAtomically(DatabasePath(files.Copy), pieces, step(imageSize));
 }
 
 void TForm1::SaveChara(QObject*) { SaveDatabase(CharaContainer, kCharaFiles, FCharaState); }

@@ -74,16 +74,21 @@ int WriteAll(int fd, const char* data, qint64 size) {
 }
 
 // Copies the rest of in to out, in the kernel where it can; 0 or the error.
-int CopyAll(int in, int out) {
+int CopyAll(int in, int out, const TProgressReport& progress, qint64 total) {
+  static constexpr qint64 kChunk = 1 << 20;
+  qint64 done = 0;
   for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    // In pieces, so that the progress moves.
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 16 * kChunk, 0);
     if (n == 0) return 0;
-    if (n > 0) continue;
+    if (n > 0) {
+      Report(progress, done += n, total);
+      continue;
+    }
     if (errno == EINTR) continue;
     if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
     break;  // this file system cannot: copy through user space
   }
-  static constexpr qint64 kChunk = 1 << 20;
   QByteArray buffer(kChunk, Qt::Uninitialized);
   for (;;) {
     const ssize_t n = ::read(in, buffer.data(), kChunk);
@@ -93,6 +98,7 @@ int CopyAll(int in, int out) {
       return errno;
     }
     if (const int error = WriteAll(out, buffer.constData(), n)) return error;
+    Report(progress, done += n, total);
   }
 }
 
@@ -217,16 +223,23 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   WriteFileAtomically(path, std::span<const QByteArrayView>(&piece, 1));
 }
 
-void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces) {
+void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces,
+                         const TProgressReport& progress) {
   TReplacement file(path);
+  qint64 total = 0;
+  for (QByteArrayView piece : pieces) total += piece.size();
+  qint64 done = 0;
   int error = InjectedFault(FileStep::Write, path);
-  for (auto piece = pieces.begin(); !error && piece != pieces.end(); ++piece)
+  for (auto piece = pieces.begin(); !error && piece != pieces.end(); ++piece) {
     error = WriteAll(file.Fd(), piece->data(), piece->size());
+    Report(progress, done += piece->size(), total);
+  }
   if (error) file.Fail(error);
   file.Commit();
 }
 
-bool CopyFileOverwrite(const QString& from, const QString& to) noexcept {
+bool CopyFileOverwrite(const QString& from, const QString& to,
+                       const TProgressReport& progress) noexcept {
   try {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -234,9 +247,11 @@ bool CopyFileOverwrite(const QString& from, const QString& to) noexcept {
       int fd;
       ~Closer() { ::close(fd); }
     } closeIn{in};
+    struct stat source {};
+    const qint64 total = ::fstat(in, &source) == 0 ? source.st_size : 0;
     TReplacement file(to);
     int error = InjectedFault(FileStep::Copy, to);
-    if (!error) error = CopyAll(in, file.Fd());
+    if (!error) error = CopyAll(in, file.Fd(), progress, total);
     if (error) file.Fail(error);
     file.Commit();
     return true;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <span>
 
+#include "progress.h"
+
 namespace rtl {
 
 // The path of the entry of folder named fileName: the exact spelling when it
@@ -23,12 +25,15 @@ QByteArray ReadWholeFile(const QString& path);
 // failure. Raises EFCreateError when the file cannot be created (a target
 // without write permission included) and EWriteError when the write is refused.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
-// The same, for bytes that lie in several pieces, written in order.
-void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces);
+// The same, for bytes that lie in several pieces, written in order; progress
+// hears of the bytes written.
+void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces,
+                         const TProgressReport& progress = {});
 
 // Copies a file over its target, atomically as above; false on any error,
 // never throws.
-bool CopyFileOverwrite(const QString& from, const QString& to) noexcept;
+bool CopyFileOverwrite(const QString& from, const QString& to,
+                       const TProgressReport& progress = {}) noexcept;
 
 // Renames a file to a name that does not exist yet; false on any error.
 bool RenameFileNoReplace(const QString& from, const QString& to) noexcept;
