@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <cstring>
 
+#include "ansi.h"
 #include "commasplit.h"
 #include "files.h"
 #include "strings.h"
@@ -67,9 +68,7 @@ QString DecodeText(const QByteArray& bytes) {
   if (view.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, view.sliced(2));
   if (view.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, view.sliced(2));
   if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
-  // ICU's Shift_JIS is the Windows code page 932 mapping (NEC and IBM extensions included).
-  QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
-  return decoder.decode(view);
+  return DecodeAnsi(view);
 }
 
 std::vector<QString> ReadTextFileLines(const QString& path) {

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Packs the Windows build as dist/Velda-windows-x64.zip: one folder with the three programs,
+# the Qt and compiler runtime DLLs, the Qt plugins they load, the demo data and README.txt.
+# Nothing to install: unzip and start VeldaProject1.exe.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+stage=$DIST/$PACKAGE
+zip=$DIST/$PACKAGE.zip
+rm -rf "$stage" "$zip"
+mkdir -p "$stage"
+cmake --install "$WINDOWS_BUILD" --prefix "$stage" > /dev/null
+cp "${RUNTIME_DLLS[@]}" "$QT_WIN"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
+# Qt looks for its plugins in these folders beside the executable.
+for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll; do
+  mkdir -p "$stage/$(dirname "$plugin")"
+  cp "$QT_WIN/plugins/$plugin" "$stage/$plugin"
+done
+"$TRIPLE-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+# README.txt: UTF-8 with a byte-order mark and CR LF, which every Notepad opens correctly.
+{
+  printf '\xEF\xBB\xBF'
+  sed 's/$/\r/' "$REPO/scripts/windows/README.txt"
+} > "$stage/README.txt"
+(cd "$DIST" && zip -qr9 "$zip" "$PACKAGE")
+du -sh "$stage" "$zip"
