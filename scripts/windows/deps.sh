@@ -26,7 +26,10 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sourc
     [[ -f $f && $f != */velda-deb-src.sources ]] && grep -q 'debian.org' "$f" || continue
     sed 's/^Types: deb$/Types: deb-src/' "$f"; echo
   done | "${sudo[@]}" tee /etc/apt/sources.list.d/velda-deb-src.sources > /dev/null
-  grep -h '^deb http[^ ]*debian.org' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' \
-    | "${sudo[@]}" tee /etc/apt/sources.list.d/velda-deb-src.list > /dev/null || true
+  # The one-line format of older installations.
+  if grep -qs '^deb http[^ ]*debian.org' /etc/apt/sources.list; then
+    grep '^deb http[^ ]*debian.org' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+      | "${sudo[@]}" tee /etc/apt/sources.list.d/velda-deb-src.list > /dev/null
+  fi
   updated= && update
 fi

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Shared settings of the Windows cross build; sourced by the other scripts in this folder.
 # VELDA_WINDOWS_CACHE holds what takes long to build (Qt, GoogleTest, the Wine prefix) and
 # survives `make clean`; delete a step's output there to redo that step.

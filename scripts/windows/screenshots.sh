@@ -21,7 +21,8 @@ export WINE_RUN WINESERVER DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
 on_display() {
   "$WINE_RUN" cmd /c exit > /dev/null 2>&1 || true
   cd "$DIR"
-  local start=$(date +%s%N)
+  local start
+  start=$(date +%s%N)
   "$WINE_RUN" VeldaProject1.exe "$@" > /dev/null 2>&1 &
   for _ in $(seq 600); do
     xwininfo -root -tree 2> /dev/null | grep -q '"Velda Project1"' && break
