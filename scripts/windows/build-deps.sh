@@ -31,9 +31,9 @@ step qt-source "$QT_SRC/.patched" qt_source
 # 932 converter on Windows. Keep direct2d on: in 6.4.2 the windows plugin needs the DirectWrite
 # font engine, which Gui compiles only with direct2d. The +dfsg source lacks wintab, hence no
 # tablet events.
-qt_build() {
-  local build=$CACHE/build-qt
-  rm -rf "$build" && mkdir -p "$build" && cd "$build"
+QT_BUILD=$CACHE/build-qt
+qt_configure() {
+  rm -rf "$QT_BUILD" && mkdir -p "$QT_BUILD" && cd "$QT_BUILD"
   "${NICE[@]}" "$QT_SRC/configure" -prefix "$QT_WIN" -release -shared \
     -qt-host-path "$HOST_QT" -xplatform win32-g++ -nomake examples -nomake tests \
     -no-opengl -no-dbus -no-icu -no-feature-vulkan \
@@ -41,9 +41,14 @@ qt_build() {
     -no-feature-xml -no-feature-gif -no-feature-tabletevent \
     -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DQT_HOST_PATH_CMAKE_DIR="$HOST_QT_CMAKE" \
-    > configure.log 2>&1
-  "${NICE[@]}" ninja -j"$JOBS" > build.log 2>&1
-  ninja install > install.log 2>&1
+    > configure.log 2>&1 || { mv build.ninja build.ninja.failed 2> /dev/null; return 1; }
+}
+step qt-configure "$QT_BUILD/build.ninja" qt_configure
+
+# An interrupted build goes on where it stopped.
+qt_build() {
+  "${NICE[@]}" ninja -C "$QT_BUILD" -j"$JOBS" >> "$QT_BUILD/build.log" 2>&1
+  ninja -C "$QT_BUILD" install > "$QT_BUILD/install.log" 2>&1
 }
 step qt-build "$QT_WIN/bin/Qt6Core.dll" qt_build
 
