@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 unzip -q "$zip" -d "$work"
-export WINE_RUN WINESERVER DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
+export WINE_RUN WINESERVER CACHE DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
 
 # Runs on the virtual display: boots Wine, starts the program, waits for its window, lets it
 # settle and dumps the screen.
@@ -28,7 +28,9 @@ on_display() {
     xwininfo -root -tree 2> /dev/null | grep -q '"Velda Project1"' && break
     sleep 0.1
   done
-  echo "window shown after $((($(date +%s%N) - start) / 1000000)) ms"
+  local ms=$((($(date +%s%N) - start) / 1000000))
+  echo "window shown after $ms ms"
+  [[ $FIRST != 1 ]] || printf '%d.%d\n' $((ms / 1000)) $((ms % 1000 / 100)) > "$CACHE/first-start.txt"
   sleep "$SETTLE"
   xwd -root -silent > "$DUMP"
   "$WINESERVER" -k
@@ -38,9 +40,10 @@ export -f on_display
 shoot() {
   local name=$1
   shift
-  DUMP=$work/$name.xwd xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'on_display "$@"' _ "$@"
+  DUMP=$work/$name.xwd FIRST=$FIRST xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'on_display "$@"' _ "$@"
   python3 "$REPO/scripts/windows/xwd-to-png.py" "$work/$name.xwd" "$out/$name.png"
   echo "screenshot: $out/$name.png"
 }
-shoot normal
-shoot kanri_mode kanri_mode
+# The first start of the unzipped folder: it copies the demo data in.
+FIRST=1 shoot normal
+FIRST=0 shoot kanri_mode kanri_mode

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Converts the X window dump of a 24- or 32-bit TrueColor screen (xwd -root) to PNG."""
+"""Converts the X window dump of a true-colour screen (xwd -root) to PNG."""
 import struct
 import sys
 import zlib
@@ -9,18 +9,21 @@ def main(source, target):
     data = open(source, "rb").read()
     header = struct.unpack(">25I", data[:100])
     header_size, _, pixmap_format, depth, width, height = header[:6]
-    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    byte_order, bytes_per_line = header[7], header[12]
     red_mask, green_mask, blue_mask, ncolors = header[14], header[15], header[16], header[19]
-    if pixmap_format != 2 or bits_per_pixel != 32 or depth < 24:
-        sys.exit(f"xwd-to-png: only 32-bit ZPixmap dumps, not format {pixmap_format} depth {depth}")
+    # Some servers report 24 bits per pixel for rows of 4-byte pixels: trust the row length.
+    size = bytes_per_line // width
+    if pixmap_format != 2 or depth < 24 or size not in (3, 4):
+        sys.exit(f"xwd-to-png: only true-colour dumps, not format {pixmap_format} depth {depth}")
     pixels = header_size + ncolors * 12
-    order = "<" if byte_order == 0 else ">"
+    order = "little" if byte_order == 0 else "big"
     shifts = [(mask, (mask & -mask).bit_length() - 1) for mask in (red_mask, green_mask, blue_mask)]
     rows = bytearray()
     for y in range(height):
-        line = data[pixels + y * bytes_per_line: pixels + y * bytes_per_line + width * 4]
+        start = pixels + y * bytes_per_line
         rows.append(0)
-        for (value,) in struct.iter_unpack(order + "I", line):
+        for x in range(start, start + width * size, size):
+            value = int.from_bytes(data[x: x + size], order)
             rows.extend((value & mask) >> shift for mask, shift in shifts)
 
     def chunk(kind, body):
