@@ -15,6 +15,9 @@ struct TOpenDialog {
   QString FileName;  // the chosen file after a successful Execute
 };
 
+// What the user does when the databases cannot be written at close.
+enum class TSaveFailureChoice { Retry, SaveElsewhere, CloseWithoutSaving, KeepOpen };
+
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
@@ -24,6 +27,12 @@ class TDialogs {
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
   // The chosen file, or nothing when the user cancels.
   virtual std::optional<QString> OpenFile(QWidget* parent, const TOpenDialog& dialog) = 0;
+  // The close could not write the databases: the message says why.
+  virtual TSaveFailureChoice AskSaveFailure(QWidget* parent, const QString& message) = 0;
+  // A folder chosen by the user, or nothing when the user cancels.
+  virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) = 0;
+  // True when the user confirms the step that the text describes.
+  virtual bool Confirm(QWidget* parent, const QString& text) = 0;
 };
 
 // The real boxes and dialog of the window toolkit.
@@ -32,6 +41,9 @@ class TQtDialogs : public TDialogs {
   void ShowMessage(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& message) override;
   std::optional<QString> OpenFile(QWidget* parent, const TOpenDialog& dialog) override;
+  TSaveFailureChoice AskSaveFailure(QWidget* parent, const QString& message) override;
+  std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) override;
+  bool Confirm(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace app

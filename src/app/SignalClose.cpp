@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace app {
@@ -12,6 +15,8 @@ namespace app {
 namespace {
 
 constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+// While a close waits for a load to end, it looks again this often.
+constexpr int kRetryMs = 100;
 volatile sig_atomic_t gWriteEnd = -1;
 
 extern "C" void NotifyPipe(int signal) {
@@ -25,7 +30,8 @@ extern "C" void NotifyPipe(int signal) {
 
 }  // namespace
 
-TSignalCloser::TSignalCloser(QWidget* window) : FWindow(window) {
+TSignalCloser::TSignalCloser(CloseSteps close, Exit exit)
+    : FClose(std::move(close)), FExit(std::move(exit)) {
   if (pipe2(FPipe, O_NONBLOCK | O_CLOEXEC) != 0)
     throw std::system_error(errno, std::generic_category(), "pipe2");
   gWriteEnd = FPipe[1];
@@ -47,11 +53,29 @@ TSignalCloser::~TSignalCloser() {
   close(FPipe[1]);
 }
 
+void TSignalCloser::EndProcess(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 void TSignalCloser::OnSignal() {
   char buffer[64];
   while (read(FPipe[0], buffer, sizeof buffer) > 0) {
   }
-  if (FWindow) FWindow->close();
+  // A further signal while a close waits changes nothing: that close ends the process.
+  if (!FWaiting) TryClose();
+}
+
+void TSignalCloser::TryClose() {
+  if (FDone) return;
+  const std::optional<int> status = FClose();
+  FWaiting = !status;
+  if (FWaiting) {
+    QTimer::singleShot(kRetryMs, FNotifier.get(), [this] { TryClose(); });
+    return;
+  }
+  FDone = true;
+  FExit(*status);
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
   const QString seeded = app::SeedDemo(QCoreApplication::applicationDirPath());
   if (!seeded.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(seeded));
   app::TForm1 window;
-  app::TSignalCloser closer(&window);
+  app::TSignalCloser closer([&window] { return window.CloseForSignal(); });
   window.show();
   return application.exec();
 }

@@ -96,9 +96,20 @@ void TForm1::FormCreatingExecute(QObject*) {
 void TForm1::FormShow(QObject* Sender) { FormShowingExecute(Sender); }
 
 void TForm1::FormShowingExecute(QObject* Sender) {
-  if (!CharaContainer) LoadingExecute(Sender);
+  // A character list that stops the import still leaves the tree and the
+  // battle index built from what is in memory, so that every later action
+  // sees one consistent state; the error is reported afterwards.
+  std::exception_ptr loadError;
+  if (!CharaContainer) {
+    try {
+      LoadingExecute(Sender);
+    } catch (...) {
+      loadError = std::current_exception();
+    }
+  }
   MakeTreeViewByDfm();
   ReadBattleDB();
+  if (loadError) std::rethrow_exception(loadError);
 }
 
 void TForm1::FormClose(QObject* Sender) {
@@ -113,8 +124,6 @@ void TForm1::FormClose(QObject* Sender) {
   // The containers go only when every database write succeeded, so a failed
   // close leaves the window working on the same data.
   ReleaseDatabases();
-  FCharaRotated = false;
-  FPartyRotated = false;
 }
 
 void TForm1::KaigyouButton(QPushButton* DButton, const QString& DS1, const QString& DS2) {
@@ -154,12 +163,7 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Guard([this] { FormShow(this); });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  if (Guard([this] { FormClose(this); }))
-    event->accept();
-  else
-    event->ignore();
-}
+void TForm1::closeEvent(QCloseEvent* event) { event->setAccepted(CloseWithChoices()); }
 
 void TForm1::ConnectHandlers() {
   using Handler = void (TForm1::*)(QObject*);

@@ -4,10 +4,12 @@
 // app/, one file per concern; the window-free cores they call live in
 // analysis/, battles/ and tools/.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <QWidget>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "app/Dialogs.h"
 #include "battles/BattleIndex.h"
@@ -39,6 +41,29 @@ namespace app {
 
 class TImageControl;
 class TClickLineEdit;
+
+// The files of one database in the executable's folder.
+struct TDatabaseFiles {
+  QString Main;          // read at start, written at close
+  QString Copy;          // the second copy, written right after Main
+  QStringList Rotation;  // the backups of earlier closes, newest first
+  // Where a damaged Main is recovered from, newest first.
+  QStringList Backups() const { return QStringList{Copy} + Rotation; }
+};
+
+// Where a database in memory came from at its last load; it decides what the
+// close may overwrite.
+enum class TDatabaseOrigin {
+  File,      // its own file
+  NoFile,    // neither the file nor a backup existed (a first start)
+  Backup,    // the file was damaged or missing; a backup read
+  Fallback,  // nothing could be read
+};
+
+struct TDatabaseState {
+  TDatabaseOrigin Origin = TDatabaseOrigin::File;
+  bool Rotated = false;  // a close whose writes failed already rotated the backups
+};
 
 // What the window takes from its process. Tests give their own, so that no
 // window of theirs touches the real executable's folder or shows a real box.
@@ -130,6 +155,17 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void FormShowingExecute(QObject* Sender);
   // Writes both databases and the settings; raises when a database write fails.
   void FormClose(QObject* Sender);
+  // The close asked for by the user: when the writes fail, the user chooses to
+  // try again, to save elsewhere or, after a confirmation, to lose the changes.
+  // False when the window stays open.
+  bool CloseWithChoices();
+  // The close asked for by a signal, without asking anybody: when the
+  // executable's folder refuses the databases they go to a rescue folder,
+  // whose path is printed on standard error. The exit status (0, or 1 after a
+  // rescue), or nothing while a load is under way and the close must wait.
+  std::optional<int> CloseForSignal() noexcept;
+  // Where a close for a signal puts the databases it cannot write beside the executable.
+  static QString RescueFolder();
   void KaigyouButton(QPushButton* DButton, const QString& DS1, const QString& DS2);
   void VisibleOn(const rtl::TStrings* CtrlList);
   void Edit4Click(QObject* Sender);
@@ -154,6 +190,11 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void AddExampleItem(QObject* Sender);
   void SaveChara(QObject* Sender);
   void SaveParty(QObject* Sender);
+  // Writes each database that is in memory to the folder under its own file
+  // name, without backups: the way out when the executable's folder refuses them.
+  void WriteDatabasesTo(const QString& folder);
+  const TDatabaseState& CharaState() const { return FCharaState; }
+  const TDatabaseState& PartyState() const { return FPartyState; }
   // The database file's path in the executable's folder, letter case ignored.
   QString DatabasePath(const QString& fileName) const;
 
@@ -258,18 +299,31 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void ConnectHandlers();  // app/VeldaUnit1.cpp
   void ConnectFileIntake();  // app/VeldaUnit1ImageFiles.cpp
   void ReleaseDatabases();
-  // Destroys the container's book and reads the database file into it; on any
-  // error the container is replaced by a new one and the result is false.
-  bool LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
-                    const QString& bookName, const QString& fileName, QObject* Sender);
+  // Destroys the container's book and reads the database file into it. A file
+  // that exists but cannot be read is moved aside and its backups are tried,
+  // newest first; when none reads, the container is a new one. The result is
+  // what the user is told (empty when all went as usual).
+  QString LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
+                       const QString& bookName, const TDatabaseFiles& files,
+                       TDatabaseState& state, QObject* Sender);
+  QString ReadCharaDatabase(QObject* Sender);
+  QString ReadPartyDatabase(QObject* Sender);
+  void ShowLoadNotes(const QStringList& notes);
+  void SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,
+                    TDatabaseState& state);
+  // Counts the loads under way: a close asked for meanwhile waits for them.
+  struct TLoadGuard {
+    explicit TLoadGuard(int& depth) : FDepth(depth) { ++FDepth; }
+    ~TLoadGuard() { --FDepth; }
+    int& FDepth;
+  };
   static records::TBook* FindBook(rtl::TDataModule* container, const QString& name);
 
   TFormEnvironment FEnvironment;
   bool FManagementMode = false;
-  // Backup rotations already done by a close whose writes failed: a second
-  // attempt writes again without rotating the backups once more.
-  bool FCharaRotated = false;
-  bool FPartyRotated = false;
+  TDatabaseState FCharaState;
+  TDatabaseState FPartyState;
+  int FLoadDepth = 0;
 };
 
 // The one main window; set as soon as its construction begins.

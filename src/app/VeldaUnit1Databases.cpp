@@ -1,6 +1,7 @@
 // The two database files beside the executable: new containers, the load with
-// its fallback import, and the writes at close with their backup rotation.
-#include <QApplication>
+// its recovery from backups and its fallback import, and the writes at close
+// with their backup rotation.
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -20,14 +21,26 @@ const QString kCharaBook = QStringLiteral("Book_ID1");
 const QString kPartyBook = QStringLiteral("Book_ID2");
 const QString kCharaCsv = QStringLiteral("chara.csv");
 
-// Reads a database file into the container; false on any error.
-bool ReadDatabase(const QString& path, rtl::TDataModule* container) {
+const TDatabaseFiles kCharaFiles{QStringLiteral("Chara.dfm"), QStringLiteral("chara.bak"),
+                                 {QStringLiteral("chara.ba1"), QStringLiteral("chara.ba2")}};
+const TDatabaseFiles kPartyFiles{
+    QStringLiteral("Party.dfm"),
+    QStringLiteral("Party.bak"),
+    {QStringLiteral("party.ba1"), QStringLiteral("party.ba2"), QStringLiteral("party.ba3")}};
+
+// Reads a database file into the container; the error's message, or an empty
+// text when the file read and holds its book.
+QString ReadDatabase(const QString& path, rtl::TDataModule* container, const QString& bookName) {
   try {
     persistence::ReadComponentResFile(path, container);
-    return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const rtl::Exception& error) {
+    return error.Message();
+  } catch (const std::exception& error) {
+    return QString::fromLocal8Bit(error.what());
   }
+  if (!dynamic_cast<records::TBook*>(container->FindComponent(bookName)))
+    return QStringLiteral("%1 がありません").arg(bookName);
+  return {};
 }
 
 void ForceAppFolder(const QString& folder) {
@@ -37,6 +50,20 @@ void ForceAppFolder(const QString& folder) {
     // The write at close reports a folder that still cannot be made.
   }
 }
+
+// Moves a file that cannot be read out of the way under a new name, so that
+// nothing overwrites it; the new name, or an empty text when it stays.
+QString MoveAside(const QString& path) {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString base = path + QStringLiteral(".damaged-") + stamp;
+  for (int n = 0; n < 100; ++n) {
+    const QString target = n == 0 ? base : base + u'-' + QString::number(n);
+    if (rtl::RenameFileNoReplace(path, target)) return target;
+  }
+  return {};
+}
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
@@ -62,57 +89,119 @@ void TForm1::CreatePartyContainer(QObject*) {
   BBook = book;
 }
 
-bool TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
-                          const QString& bookName, const QString& fileName, QObject* Sender) {
+QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
+                             const QString& bookName, const TDatabaseFiles& files,
+                             TDatabaseState& state, QObject* Sender) {
+  TLoadGuard busy(FLoadDepth);
+  state = {};
   if (!container) (this->*create)(Sender);
   // The read makes the book anew; a book of that name already there would clash.
   delete container->FindComponent(bookName);
-  if (ReadDatabase(DatabasePath(fileName), container)) return true;
-  // No half-read database survives: a new, empty container takes its place.
+  for (const QString& name : QStringList{files.Main} + files.Backups())
+    rtl::RemoveStaleTemporaries(DatabasePath(name));
+  const QString path = DatabasePath(files.Main);
+  const bool exists = QFileInfo::exists(path);
+  QString error;
+  if (exists) {
+    error = ReadDatabase(path, container, bookName);
+    if (error.isEmpty()) return {};
+  }
+  // No half-read database survives: a new container takes its place.
   ForceAppFolder(AppPath);
-  delete container;
-  container = nullptr;
-  (this->*create)(Sender);
-  return false;
+  auto renew = [&] {
+    delete container;
+    container = nullptr;
+    (this->*create)(Sender);
+  };
+  renew();
+  QStringList backups;
+  for (const QString& name : files.Backups())
+    if (QFileInfo::exists(DatabasePath(name))) backups << DatabasePath(name);
+  // A first start: nothing to recover, nothing to tell.
+  if (!exists && backups.isEmpty()) {
+    state.Origin = TDatabaseOrigin::NoFile;
+    return {};
+  }
+
+  QString note = exists ? QStringLiteral("%1 を読み込めませんでした（%2）。").arg(files.Main, error)
+                        : QStringLiteral("%1 が見つかりません。").arg(files.Main);
+  if (exists) {
+    const QString aside = MoveAside(path);
+    note += aside.isEmpty()
+                ? QStringLiteral("\nこのファイルを別の名前に変えられませんでした。")
+                : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。").arg(aside);
+  }
+  for (const QString& backup : backups) {
+    delete container->FindComponent(bookName);
+    if (ReadDatabase(backup, container, bookName).isEmpty()) {
+      state.Origin = TDatabaseOrigin::Backup;
+      return note + QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
+    }
+    renew();
+  }
+  state.Origin = TDatabaseOrigin::Fallback;
+  return note + QStringLiteral(
+                    "\nどのバックアップも読み込めなかったため、新しいデータベースで始めます。"
+                    "バックアップは、読み込めたデータベースを保存するまでそのまま残します。");
 }
 
 void TForm1::LoadingExecute(QObject* Sender) {
   // A failed import keeps the records made so far; the battle database is
   // still read before the error is reported.
+  QStringList notes;
   std::exception_ptr importError;
   try {
-    LoadCharaDatabase(Sender);
+    notes << ReadCharaDatabase(Sender);
   } catch (...) {
     importError = std::current_exception();
   }
-  LoadPartyDatabase(Sender);
+  notes << ReadPartyDatabase(Sender);
+  ShowLoadNotes(notes);
   if (importError) std::rethrow_exception(importError);
 }
 
-void TForm1::LoadCharaDatabase(QObject* Sender) {
+void TForm1::LoadCharaDatabase(QObject* Sender) { ShowLoadNotes({ReadCharaDatabase(Sender)}); }
+
+void TForm1::LoadPartyDatabase(QObject* Sender) { ShowLoadNotes({ReadPartyDatabase(Sender)}); }
+
+QString TForm1::ReadCharaDatabase(QObject* Sender) {
   // The picked character is found again by its name in the new book.
   const QString picked = DChara ? DChara->GetStringByName(QStringLiteral("CharaName")) : QString();
   DChara = nullptr;
   DBook = nullptr;
-  std::exception_ptr importError;
-  if (!LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook, MyCharaDfm,
-                    Sender)) {
+  const QString note =
+      LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook, kCharaFiles,
+                   FCharaState, Sender);
+  DBook = FindBook(CharaContainer, kCharaBook);
+  if (FCharaState.Origin == TDatabaseOrigin::NoFile ||
+      FCharaState.Origin == TDatabaseOrigin::Fallback) {
+    // Nothing was read: the character list fills the new book. An import error
+    // keeps the records made so far and is reported after the note.
     try {
       AddExampleItem(Sender);
     } catch (...) {
-      importError = std::current_exception();
+      ShowLoadNotes({note});
+      throw;
     }
   }
-  DBook = FindBook(CharaContainer, kCharaBook);
   if (DBook && !picked.isEmpty())
     DChara = DBook->FindChildByText(QStringLiteral("CharaName"), picked);
-  if (importError) std::rethrow_exception(importError);
+  return note;
 }
 
-void TForm1::LoadPartyDatabase(QObject* Sender) {
+QString TForm1::ReadPartyDatabase(QObject* Sender) {
   BBook = nullptr;
-  LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook, MyPartyDfm, Sender);
+  const QString note = LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook,
+                                    kPartyFiles, FPartyState, Sender);
   BBook = FindBook(PartyContainer, kPartyBook);
+  return note;
+}
+
+void TForm1::ShowLoadNotes(const QStringList& notes) {
+  QStringList shown;
+  for (const QString& note : notes)
+    if (!note.isEmpty()) shown << note;
+  if (!shown.isEmpty()) Dialogs().ShowMessage(this, shown.join(QStringLiteral("\n\n")));
 }
 
 void TForm1::AddExampleItem(QObject* Sender) {
@@ -133,28 +222,37 @@ void TForm1::AddExampleItem(QObject* Sender) {
   }
 }
 
-void TForm1::SaveChara(QObject*) {
-  if (!FCharaRotated) {
-    rtl::CopyFileOverwrite(DatabasePath(QStringLiteral("chara.ba1")),
-                           DatabasePath(QStringLiteral("chara.ba2")));
-    rtl::CopyFileOverwrite(DatabasePath(MyCharaDfm), DatabasePath(QStringLiteral("chara.ba1")));
-    FCharaRotated = true;
+void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,
+                          TDatabaseState& state) {
+  // A database that came from a backup or from nothing leaves every backup as
+  // it is: the copies it would rotate away may be the last good ones.
+  if (!state.Rotated &&
+      (state.Origin == TDatabaseOrigin::File || state.Origin == TDatabaseOrigin::NoFile)) {
+    const QStringList& chain = files.Rotation;  // newest first
+    for (qsizetype i = chain.size() - 1; i > 0; --i)
+      rtl::CopyFileOverwrite(DatabasePath(chain[i - 1]), DatabasePath(chain[i]));
+    rtl::CopyFileOverwrite(DatabasePath(files.Main), DatabasePath(chain.front()));
   }
-  persistence::WriteComponentResFile(DatabasePath(MyCharaDfm), CharaContainer);
-  persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.bak")), CharaContainer);
+  state.Rotated = true;
+  // One image for both files: the same bytes as two writes of the container.
+  const QByteArray image = persistence::ComponentToResource(container);
+  rtl::WriteFileAtomically(DatabasePath(files.Main), image);
+  if (state.Origin != TDatabaseOrigin::Fallback)
+    rtl::WriteFileAtomically(DatabasePath(files.Copy), image);
 }
 
-void TForm1::SaveParty(QObject*) {
-  if (!FPartyRotated) {
-    rtl::CopyFileOverwrite(DatabasePath(QStringLiteral("party.ba2")),
-                           DatabasePath(QStringLiteral("party.ba3")));
-    rtl::CopyFileOverwrite(DatabasePath(QStringLiteral("party.ba1")),
-                           DatabasePath(QStringLiteral("party.ba2")));
-    rtl::CopyFileOverwrite(DatabasePath(MyPartyDfm), DatabasePath(QStringLiteral("party.ba1")));
-    FPartyRotated = true;
-  }
-  persistence::WriteComponentResFile(DatabasePath(MyPartyDfm), PartyContainer);
-  persistence::WriteComponentResFile(DatabasePath(QStringLiteral("Party.bak")), PartyContainer);
+void TForm1::SaveChara(QObject*) { SaveDatabase(CharaContainer, kCharaFiles, FCharaState); }
+
+void TForm1::SaveParty(QObject*) { SaveDatabase(PartyContainer, kPartyFiles, FPartyState); }
+
+void TForm1::WriteDatabasesTo(const QString& folder) {
+  rtl::ForceDirectories(folder);
+  if (CharaContainer)
+    persistence::WriteComponentResFile(rtl::ResolveFileName(folder, kCharaFiles.Main),
+                                       CharaContainer);
+  if (PartyContainer)
+    persistence::WriteComponentResFile(rtl::ResolveFileName(folder, kPartyFiles.Main),
+                                       PartyContainer);
 }
 
 void TForm1::ReleaseDatabases() {
@@ -165,6 +263,8 @@ void TForm1::ReleaseDatabases() {
   CharaContainer = nullptr;
   delete PartyContainer;
   PartyContainer = nullptr;
+  FCharaState = {};
+  FPartyState = {};
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // reads and atomic writes, with the platform's open and create errors.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace rtl {
 
@@ -15,15 +16,31 @@ QString ResolveFileName(const QString& folder, const QString& fileName);
 // and EReadError when reading it fails.
 QByteArray ReadWholeFile(const QString& path);
 
-// Writes to a temporary file beside the target, flushes it and renames it over
-// the target, which stays untouched on failure. Raises EFCreateError when the
-// file cannot be created and EWriteError when the write is refused.
+// Writes to a temporary file beside the target, flushes it, renames it over
+// the target and flushes the folder entry; the target stays untouched on
+// failure. Raises EFCreateError when the file cannot be created (a target
+// without write permission included) and EWriteError when the write is refused.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Copies a file over its target; false on any error, never throws.
+// Copies a file over its target, atomically as above; false on any error,
+// never throws.
 bool CopyFileOverwrite(const QString& from, const QString& to) noexcept;
+
+// Renames a file to a name that does not exist yet; false on any error.
+bool RenameFileNoReplace(const QString& from, const QString& to) noexcept;
+
+// Deletes what a write to path that was cut short (a killed process, a power
+// cut) left behind: the temporary files beside it that never replaced it.
+void RemoveStaleTemporaries(const QString& path) noexcept;
 
 // Creates the folder and every missing parent; raises EFCreateError on failure.
 void ForceDirectories(const QString& path);
+
+// The steps of a write or copy that can fail on a real disk.
+enum class FileStep { Write, Sync, Rename, Copy };
+// Test seam: called before each step with the target's path; returning true
+// makes that step fail as the disk would (EIO). Returns the previous hook.
+using FileFaultHook = std::function<bool(FileStep step, const QString& path)>;
+FileFaultHook SetFileFaultHook(FileFaultHook hook);
 
 }  // namespace rtl

@@ -35,10 +35,29 @@ class TFakeDialogs : public app::TDialogs {
     return Answer;
   }
 
+  app::TSaveFailureChoice AskSaveFailure(QWidget*, const QString& message) override {
+    SaveFailures.push_back(message);
+    if (SaveFailureAnswers.empty()) return app::TSaveFailureChoice::KeepOpen;
+    const app::TSaveFailureChoice answer = SaveFailureAnswers.front();
+    SaveFailureAnswers.erase(SaveFailureAnswers.begin());
+    return answer;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return FolderAnswer; }
+  bool Confirm(QWidget*, const QString& text) override {
+    Confirmations.push_back(text);
+    return ConfirmAnswer;
+  }
+
   std::vector<QString> Messages;
   std::vector<QString> Errors;
   std::vector<QString> OpenedWith;
   std::optional<QString> Answer;
+  std::vector<QString> SaveFailures;
+  // Answers to the save-failure dialog in turn; when none is left, the window stays open.
+  std::vector<app::TSaveFailureChoice> SaveFailureAnswers;
+  std::optional<QString> FolderAnswer;
+  std::vector<QString> Confirmations;
+  bool ConfirmAnswer = false;
 };
 
 // A temporary folder that stands for the executable's folder.

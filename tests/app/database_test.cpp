@@ -4,53 +4,16 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
-#include "AppTestSupport.h"
-#include "persistence/resfile.h"
-#include "records/Book.h"
-#include "rtl/datamodule.h"
+#include "DatabaseTestSupport.h"
+#include "battles/BattleIndex.h"
 
 namespace {
 
-using apptest::TAppFolder;
-using apptest::TTestForm;
-
-const QString kCharaName = QStringLiteral("CharaName");
-const QString kParty = QStringLiteral("party");
-
-records::TRefItem* AddRecord(rtl::TDataModule* container, records::TBook* book, const QString& name,
-                             const QString& value) {
-  auto* record = new records::TRefItem(container);
-  book->Add(record);
-  record->AddDocument(name, value);
-  return record;
-}
-
-// The named text of every record of the book, in book order.
-QStringList BookTexts(const records::TBook* book, const QString& textName) {
-  QStringList texts;
-  if (!book) return texts;
-  for (int i = 0; i < book->Items()->GetCount(); ++i)
-    texts
-        << dynamic_cast<records::TDataItem*>(book->Items()->GetItem(i))->GetStringByName(textName);
-  return texts;
-}
-
-// The same, for the book of a database file.
-QStringList FileTexts(const QString& path, const QString& bookName, const QString& textName) {
-  rtl::TDataModule container(nullptr);
-  persistence::ReadComponentResFile(path, &container);
-  return BookTexts(dynamic_cast<records::TBook*>(container.FindComponent(bookName)), textName);
-}
-
-QStringList CharaFile(const TAppFolder& folder, const QString& name) {
-  return FileTexts(folder.File(name), QStringLiteral("Book_ID1"), kCharaName);
-}
-
-QStringList PartyFile(const TAppFolder& folder, const QString& name) {
-  return FileTexts(folder.File(name), QStringLiteral("Book_ID2"), kParty);
-}
+using namespace apptest;
 
 struct FirstStartCase {
   const char* label;
@@ -130,23 +93,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstStart, ::testing::ValuesIn(kFirstStarts),
                            return name;
                          });
 
-// One run of the program: start, add a character and a battle, close.
-void RunProgram(const TAppFolder& folder, int run) {
-  TTestForm form(folder);
-  form->show();
-  AddRecord(form->CharaContainer, form->DBook, kCharaName, QStringLiteral("C%1").arg(run));
-  AddRecord(form->PartyContainer, form->BBook, kParty, QStringLiteral("P%1").arg(run));
-  ASSERT_TRUE(form->close());
-  EXPECT_TRUE(form.Dialogs->Errors.empty());
-}
-
-// What the database held at the close of each run up to run.
-QStringList Upto(const char* prefix, int run) {
-  QStringList texts;
-  for (int i = 1; i <= run; ++i) texts << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i);
-  return texts;
-}
-
 TEST(BackupRotation, BackupsHoldTheDatabasesOfThePreviousRuns) {
   TAppFolder folder;
   for (int run = 1; run <= 5; ++run) {
@@ -172,19 +118,6 @@ TEST(BackupRotation, BackupsHoldTheDatabasesOfThePreviousRuns) {
       }
     }
   }
-}
-
-TEST(Load, DamagedCharacterFileGivesTheFallbackAndBecomesTheFirstBackup) {
-  TAppFolder folder;
-  folder.Write("Chara.dfm", "TPF0 damaged");
-  folder.Write("chara.csv", "a,b,c,Alpha\r\na,b,c,Beta\r\n");
-  TTestForm form(folder);
-  form->show();
-  EXPECT_EQ(BookTexts(form->DBook, kCharaName), (QStringList{"Alpha", "Beta"}));
-  EXPECT_TRUE(form.Dialogs->Errors.empty());
-  ASSERT_TRUE(form->close());
-  EXPECT_EQ(folder.Read("chara.ba1"), QByteArray("TPF0 damaged"));
-  EXPECT_EQ(CharaFile(folder, "Chara.dfm"), (QStringList{"Alpha", "Beta"}));
 }
 
 TEST(Load, FileNamesIgnoreLetterCase) {
@@ -223,10 +156,11 @@ TEST(Load, ReloadFindsThePickedCharacterAgainByName) {
   EXPECT_EQ(BookTexts(form->DBook, kCharaName), (QStringList{"Alpha", "Beta"}));
 }
 
-TEST(Load, ShortLineStopsTheImportButTheBattleDatabaseIsStillRead) {
+TEST(Load, ShortLineStopsTheImportButTheTreeAndTheBattleIndexAreStillBuilt) {
   TAppFolder folder;
   RunProgram(folder, 1);
   QFile::remove(folder.File("Chara.dfm"));
+  QFile::remove(folder.File("chara.bak"));
   folder.Write("chara.csv", "a,b,c,One\r\nshort,line\r\na,b,c,Three\r\n");
   TTestForm form(folder);
   form->show();
@@ -235,6 +169,14 @@ TEST(Load, ShortLineStopsTheImportButTheBattleDatabaseIsStillRead) {
   ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
   EXPECT_EQ(form.Dialogs->Errors[0],
             QStringLiteral("リストのインデックスが範囲を超えています (3)"));
+  EXPECT_EQ(form->TreeView1->topLevelItemCount(), 1);
+  EXPECT_EQ(form->BattleIndex.DTekiList, Upto("P", 1));
+  EXPECT_EQ(form->Edit2->text(), battles::BattleCountText(1));
+
+  // The index knows the battle, so merging the same file adds nothing twice.
+  form.Dialogs->Answer = folder.File("Party.dfm");
+  form->ButtonDBOpen->click();
+  EXPECT_EQ(BookTexts(form->BBook, kParty), Upto("P", 1));
 }
 
 TEST(Load, ErrorOfABoundHandlerIsReportedAndTheWindowGoesOn) {
@@ -277,9 +219,11 @@ TEST(Close, FailedWriteKeepsTheWindowOpenAndASecondCloseRetriesWithoutRotatingAg
   const QByteArray settings = folder.Read("VeldaProject1.ini");
   form->move(form->x() + 17, form->y());
 
-  EXPECT_FALSE(form->close());
+  EXPECT_FALSE(form->close());  // the user keeps the window open
   EXPECT_TRUE(form->isVisible());
-  ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
+  ASSERT_EQ(form.Dialogs->SaveFailures.size(), 1u);
+  EXPECT_TRUE(form.Dialogs->SaveFailures[0].startsWith(
+      QStringLiteral("データベースを保存できませんでした。\nファイル \"")));
   ASSERT_NE(form->CharaContainer, nullptr);
   ASSERT_NE(form->PartyContainer, nullptr);
   EXPECT_EQ(BookTexts(form->BBook, kParty), Upto("P", 2));
@@ -287,7 +231,8 @@ TEST(Close, FailedWriteKeepsTheWindowOpenAndASecondCloseRetriesWithoutRotatingAg
 
   ASSERT_TRUE(QDir(folder.Path()).rmdir("Party.bak"));
   EXPECT_TRUE(form->close());
-  EXPECT_EQ(form.Dialogs->Errors.size(), 1u);
+  EXPECT_EQ(form.Dialogs->SaveFailures.size(), 1u);
+  EXPECT_TRUE(form.Dialogs->Errors.empty());
   EXPECT_EQ(PartyFile(folder, "Party.dfm"), Upto("P", 2));
   EXPECT_EQ(PartyFile(folder, "Party.bak"), Upto("P", 2));
   EXPECT_EQ(PartyFile(folder, "party.ba1"), Upto("P", 1));

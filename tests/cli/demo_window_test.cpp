@@ -21,6 +21,12 @@ class TRecordingDialogs : public app::TDialogs {
   void ShowMessage(QWidget*, const QString& text) override { Shown.push_back(text); }
   void ShowError(QWidget*, const QString& message) override { Shown.push_back(message); }
   std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
+  app::TSaveFailureChoice AskSaveFailure(QWidget*, const QString& message) override {
+    Shown.push_back(message);
+    return app::TSaveFailureChoice::KeepOpen;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return {}; }
+  bool Confirm(QWidget*, const QString&) override { return false; }
   std::vector<QString> Shown;
 };
 

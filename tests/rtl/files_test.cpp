@@ -157,7 +157,68 @@ TEST_F(Files, CopyOverwritesAndReportsFailureWithoutThrowing) {
   EXPECT_FALSE(rtl::CopyFileOverwrite(Path("missing"), Path("chara.ba1")));
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
   EXPECT_FALSE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("none/chara.ba1")));
+  EXPECT_FALSE(rtl::CopyFileOverwrite(FDir.path(), Path("chara.ba1")));  // a folder is no file
+  EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
+  // Larger than one piece of the fallback copy through user space.
+  const QByteArray big(3 << 20, 'b');
+  Write("big", big);
+  EXPECT_TRUE(rtl::CopyFileOverwrite(Path("big"), Path("chara.ba1")));
+  EXPECT_TRUE(rtl::ReadWholeFile(Path("chara.ba1")) == big);
+  QFile::remove(Path("big"));
   EXPECT_EQ(Entries(), (QStringList{"Chara.dfm", "chara.ba1", "chara.ba2"}));
+}
+
+TEST_F(Files, ReadOnlyTargetIsRefusedWithTheCreateErrorByWriteAndCopy) {
+  const QString path = Write("Party.dfm", "protected");
+  Write("source", "new");
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  try {
+    rtl::WriteFileAtomically(path, "replaced");
+    ADD_FAILURE() << "no create error";
+  } catch (const rtl::EFCreateError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + path +
+                               QStringLiteral("\" を作成できません。") + SystemMessage(EACCES));
+  }
+  EXPECT_FALSE(rtl::CopyFileOverwrite(Path("source"), path));
+  EXPECT_EQ(rtl::ReadWholeFile(path), "protected");
+  EXPECT_EQ(Entries(), (QStringList{"Party.dfm", "source"}));
+}
+
+TEST_F(Files, EveryInjectedStepFailureKeepsTheTargetAndLeavesNoTemporaryFile) {
+  const QString target = Write("Chara.dfm", "old");
+  Write("source", "copied");
+  for (rtl::FileStep failing :
+       {rtl::FileStep::Write, rtl::FileStep::Sync, rtl::FileStep::Rename, rtl::FileStep::Copy}) {
+    const rtl::FileFaultHook previous =
+        rtl::SetFileFaultHook([&](rtl::FileStep step, const QString& path) {
+          EXPECT_EQ(path, target);
+          return step == failing;
+        });
+    const bool copied = rtl::CopyFileOverwrite(Path("source"), target);
+    bool written = true;
+    try {
+      rtl::WriteFileAtomically(target, "written");
+    } catch (const rtl::EWriteError& e) {
+      written = false;
+      EXPECT_EQ(e.Message(), QStringLiteral("ストリームへの書き込みエラー: ") + SystemMessage(EIO));
+    }
+    rtl::SetFileFaultHook(previous);
+    EXPECT_EQ(copied, failing == rtl::FileStep::Write);
+    EXPECT_EQ(written, failing == rtl::FileStep::Copy);
+    EXPECT_EQ(rtl::ReadWholeFile(target), written ? "written" : copied ? "copied" : "old");
+    EXPECT_EQ(Entries(), (QStringList{"Chara.dfm", "source"}));
+    Write("Chara.dfm", "old");
+  }
+}
+
+TEST_F(Files, StaleTemporariesOfAFileAreRemovedAndNothingElse) {
+  const QString target = Write("Party.dfm", "database");
+  for (const char* name : {"Party.dfm.tmp1x9z", "Party.dfm.tmp0", "Party.dfm.tmp", "Party.dfm.tmpX1",
+                           "party.dfm.tmp12", "Party.dfm.tmp12.keep", "Party.bak.tmp12"})
+    Write(name, "x");
+  rtl::RemoveStaleTemporaries(target);
+  EXPECT_EQ(Entries(), (QStringList{"Party.bak.tmp12", "Party.dfm", "Party.dfm.tmp",
+                                    "Party.dfm.tmp12.keep", "Party.dfm.tmpX1", "party.dfm.tmp12"}));
 }
 
 TEST_F(Files, ForceDirectoriesMakesEveryMissingLevel) {
