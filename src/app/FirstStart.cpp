@@ -8,9 +8,9 @@ namespace app {
 
 namespace {
 
-constexpr const char* kDataFiles[] = {
-    "chara.dfm", "party.dfm", "chara.csv", "battle.csv", "veldaproject1.ini", "chara.bak",
-    "chara.ba1", "chara.ba2", "party.bak", "party.ba1",  "party.ba2",         "party.ba3"};
+constexpr const char* kDataFiles[] = {"chara.dfm",         "party.dfm", "chara.csv", "battle.csv",
+                                      "veldaproject1.ini", "chara.bak", "chara.ba1", "chara.ba2",
+                                      "party.bak",         "party.ba1", "party.ba2", "party.ba3"};
 
 // Copies through a temporary name, so that a stopped copy leaves no half file.
 void CopyNew(const QString& from, const QString& to) {
@@ -48,7 +48,8 @@ QString SeedDemo(const QString& folder) {
     for (const QString& shot : shots.entryList(QDir::Files))
       CopyNew(shots.filePath(shot), dir.filePath(QStringLiteral("screenshots/") + shot));
   WriteMarker(marker, QStringLiteral("demo data copied"));
-  return QStringLiteral("Demo data copied into %1: Chara.dfm, Party.dfm, chara.csv and screenshots/")
+  return QStringLiteral(
+             "Demo data copied into %1: Chara.dfm, Party.dfm, chara.csv and screenshots/")
       .arg(QDir::toNativeSeparators(dir.absolutePath()));
 }
 

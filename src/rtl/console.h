@@ -1,7 +1,7 @@
 #pragma once
-// The command-line programs write UTF-8. A Windows console shows it as such only while its
-// output code page is UTF-8: this sets it for the program's run and restores it at the end.
-// Elsewhere, and when the output goes to a file or pipe, it does nothing.
+// The command-line programs write UTF-8 with bare line feeds, the same bytes on every system.
+// On Windows this switches standard output and error to binary mode (no CR LF), and a console
+// to the UTF-8 code page for the program's run; elsewhere it does nothing.
 namespace rtl {
 
 class TUtf8Console {

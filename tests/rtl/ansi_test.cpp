@@ -26,22 +26,22 @@ TEST_P(Ansi, DecodesAndEncodesAsCodePage932) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Ansi,
-    testing::Values(
-        AnsiCase{"empty", "", u"", ""},
-        AnsiCase{"ASCII, backslash and tilde stay", "a\\b~c", u"a\\b~c", "a\\b~c"},
-        AnsiCase{"hiragana", "\x82\xA0\x82\xF1", u"あん", "\x82\xA0\x82\xF1"},
-        AnsiCase{"first and last kanji of level 2", "\x88\x9F\xEA\xA4", u"亜熙", "\x88\x9F\xEA\xA4"},
-        AnsiCase{"half-width katakana", "\xB1\xDF", u"ｱﾟ", "\xB1\xDF"},
-        AnsiCase{"wave dash is the full-width tilde", "\x81\x60", u"～", "\x81\x60"},
-        AnsiCase{"minus is the full-width hyphen-minus", "\x81\x7C", u"－", "\x81\x7C"},
-        AnsiCase{"dash is the horizontal bar", "\x81\x5C", u"―", "\x81\x5C"},
-        AnsiCase{"not sign is the full-width one", "\x81\xCA", u"￢", "\x81\xCA"},
-        AnsiCase{"NEC row 13", "\x87\x54\x87\x8A", u"Ⅰ㈱", "\x87\x54\x87\x8A"},
-        AnsiCase{"NEC duplicate of JIS", "\x87\x90", u"≒", "\x81\xE0"},
-        AnsiCase{"IBM extension", "\xFA\x40\xFA\x5C", u"ⅰ纊", "\xFA\x40\xFA\x5C"},
-        AnsiCase{"NEC-selected IBM extension", "\xED\x40", u"纊", "\xFA\x5C"},
-        AnsiCase{"user-defined area", "\xF0\x40", u"\uE000", "\xF0\x40"},
-        AnsiCase{"mixed with line breaks", "\x96\xA2\x93\x6F\x98\x5E\r\nx",
-                 u"未登録\r\nx", "\x96\xA2\x93\x6F\x98\x5E\r\nx"}));
+    testing::Values(AnsiCase{"empty", "", u"", ""},
+                    AnsiCase{"ASCII, backslash and tilde stay", "a\\b~c", u"a\\b~c", "a\\b~c"},
+                    AnsiCase{"hiragana", "\x82\xA0\x82\xF1", u"あん", "\x82\xA0\x82\xF1"},
+                    AnsiCase{"first and last kanji of level 2", "\x88\x9F\xEA\xA4", u"亜熙",
+                             "\x88\x9F\xEA\xA4"},
+                    AnsiCase{"half-width katakana", "\xB1\xDF", u"ｱﾟ", "\xB1\xDF"},
+                    AnsiCase{"wave dash is the full-width tilde", "\x81\x60", u"～", "\x81\x60"},
+                    AnsiCase{"minus is the full-width hyphen-minus", "\x81\x7C", u"－", "\x81\x7C"},
+                    AnsiCase{"dash is the horizontal bar", "\x81\x5C", u"―", "\x81\x5C"},
+                    AnsiCase{"not sign is the full-width one", "\x81\xCA", u"￢", "\x81\xCA"},
+                    AnsiCase{"NEC row 13", "\x87\x54\x87\x8A", u"Ⅰ㈱", "\x87\x54\x87\x8A"},
+                    AnsiCase{"NEC duplicate of JIS", "\x87\x90", u"≒", "\x81\xE0"},
+                    AnsiCase{"IBM extension", "\xFA\x40\xFA\x5C", u"ⅰ纊", "\xFA\x40\xFA\x5C"},
+                    AnsiCase{"NEC-selected IBM extension", "\xED\x40", u"纊", "\xFA\x5C"},
+                    AnsiCase{"user-defined area", "\xF0\x40", u"\uE000", "\xF0\x40"},
+                    AnsiCase{"mixed with line breaks", "\x96\xA2\x93\x6F\x98\x5E\r\nx",
+                             u"未登録\r\nx", "\x96\xA2\x93\x6F\x98\x5E\r\nx"}));
 
 }  // namespace

@@ -5,9 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstring>
 
+#include "SystemErrors.h"
 #include "qt_print.h"
 #include "rtl/ansi.h"
 #include "rtl/errors.h"
@@ -101,7 +100,7 @@ TEST_F(TextFiles, MissingFileRaisesTheOpenError) {
     ADD_FAILURE() << "no open error";
   } catch (const rtl::EFOpenError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + path + QStringLiteral(" は開けません。 ") +
-                               QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(" "));
+                               testerrors::SystemMessage(testerrors::kNoSuchFile) + QStringLiteral(" "));
   }
 }
 
