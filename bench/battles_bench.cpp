@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPlainTextEdit>
 
+#include "BenchApplication.h"
 #include "battles/BattleIndex.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
@@ -39,13 +39,7 @@ BENCHMARK(BM_BattleIndexRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 
 // The window's rebuild: the index, then the list into the memo control.
 void BM_BattleListIntoMemo(benchmark::State& state) {
-  if (!qApp) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velda-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  bench::EnsureApplication();
   BattleBookFixture fixture(static_cast<int>(state.range(0)));
   QPlainTextEdit memo;
   memo.resize(650, 189);

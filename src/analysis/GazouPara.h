@@ -46,6 +46,8 @@ class TParaBook {
  public:
   explicit TParaBook(std::span<const TParaCandidate> candidates);
   TParaMatch Match(const std::vector<qint32>& probe) const;
+  // Indexes of the candidates whose text is not a list of integers.
+  const std::vector<int>& Rejected() const { return FRejected; }
 
  private:
   struct TEntry {

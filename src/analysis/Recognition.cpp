@@ -62,7 +62,9 @@ TStripEdges ScanStripEdges(rtl::TBitmap& shot, qint32 W, bool mark) {
 }
 
 qint32 ScaledExtent(qint32 extent, double LRate) {
-  const double scaled = std::trunc(extent * LRate);
+  // Extended precision: 300 * (317.0 / 300) is just below 317 there and
+  // truncates to 316, where a double product would round up to 317.
+  const long double scaled = std::trunc(static_cast<long double>(extent) * LRate);
   if (!std::isfinite(scaled) || scaled > std::numeric_limits<qint32>::max() ||
       scaled < std::numeric_limits<qint32>::min())
     rtl::RaiseRangeError();

@@ -63,8 +63,8 @@ struct TStripEdges {
 // never dark.
 TStripEdges ScanStripEdges(rtl::TBitmap& shot, qint32 W, bool mark);
 
-// extent * LRate truncated toward zero; the range error when it is not finite
-// or does not fit a 32-bit integer.
+// extent * LRate in extended precision, truncated toward zero; the range error
+// when it is not finite or does not fit a 32-bit integer.
 qint32 ScaledExtent(qint32 extent, double LRate);
 
 // ----------------------------------------------------------------- recognition

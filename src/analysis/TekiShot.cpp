@@ -8,8 +8,6 @@ namespace analysis {
 
 namespace {
 
-constexpr qint64 kMaxScaledPixels = 64LL * 1024 * 1024;
-
 [[noreturn]] void RefuseShot() { throw ERecognitionError(TooSmallShotMessage()); }
 
 }  // namespace
@@ -25,14 +23,20 @@ QString EnormousScaleMessage() {
   return QStringLiteral("画像の拡大率が大きすぎるため、サイズを変更できません");
 }
 
-TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate) {
-  TScaledPicture scaled;
-  scaled.LWidth = ScaledExtent(source.Width(), LRate);
-  scaled.LHeight = ScaledExtent(source.Height(), LRate);
+QSize ScaledSize(const rtl::TBitmap& source, double LRate) {
+  const QSize size(ScaledExtent(source.Width(), LRate), ScaledExtent(source.Height(), LRate));
   // A strip measured a few pixels wide asks for an enormous picture: refuse it
   // instead of running out of memory.
-  if (qint64(scaled.LWidth) * scaled.LHeight > kMaxScaledPixels)
+  if (qint64(size.width()) * size.height() > rtl::kMaxPicturePixels)
     throw ERecognitionError(EnormousScaleMessage());
+  return size;
+}
+
+TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate) {
+  TScaledPicture scaled;
+  const QSize size = ScaledSize(source, LRate);
+  scaled.LWidth = size.width();
+  scaled.LHeight = size.height();
   scaled.Picture = rtl::TBitmap(scaled.LWidth, scaled.LHeight, Qt::white);
   scaled.Picture.StretchDraw(QRect(0, 0, scaled.LWidth, scaled.LHeight), source);
   return scaled;
@@ -45,15 +49,10 @@ void CheckTekiShot(const TTekiImages& images) {
   rtl::TBitmap probe(shot);  // shares the pixels; the dry run marks nothing
   const qint32 d = ScanStripEdges(probe, W, false).Width();
   if (d <= 0) RefuseShot();
-  qint32 width = shot.Width();
-  qint32 height = shot.Height();
-  if (!WithinTekiBand(d)) {
-    const double LRate = double(kTekiStripWidth) / d;
-    const rtl::TBitmap& pasted = images.PastedCopy();
-    width = ScaledExtent(pasted.Width(), LRate);
-    height = ScaledExtent(pasted.Height(), LRate);
-  }
-  if (width < kMinRecognitionWidth || height < kMinRecognitionHeight) RefuseShot();
+  const QSize size = WithinTekiBand(d)
+                         ? QSize(shot.Width(), shot.Height())
+                         : ScaledSize(images.PastedCopy(), double(kTekiStripWidth) / d);
+  if (size.width() < kMinRecognitionWidth || size.height() < kMinRecognitionHeight) RefuseShot();
 }
 
 void AdjustTekiShot(TTekiImages& images) {

@@ -63,11 +63,14 @@ struct TScaledPicture {
   rtl::TBitmap Picture;
 };
 TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate);
+// The size of that redraw, with the same refusals.
+QSize ScaledSize(const rtl::TBitmap& source, double LRate);
 QString EnormousScaleMessage();
 
-// Refuses with ERecognitionError (TooSmallShotMessage), before anything is marked
-// or redrawn, a screenshot that the size adjustment cannot measure or that would
-// leave the working image too small for the edge scans.
+// Refuses with ERecognitionError, before anything is marked or redrawn, a
+// screenshot that the size adjustment cannot measure or that would leave the
+// working image too small for the edge scans (TooSmallShotMessage), or whose
+// adjustment would need an enormous picture (EnormousScaleMessage).
 void CheckTekiShot(const TTekiImages& images);
 // Measures the icon strip of the working image (marking what the scans find)
 // and, unless the width lies in the band, redraws it at kTekiStripWidth / d.

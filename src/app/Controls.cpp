@@ -1,10 +1,19 @@
 #include "Controls.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace app {
 
@@ -58,6 +67,54 @@ void TImageControl::dropEvent(QDropEvent* event) {
   if (!FOnFileDropped || file.isEmpty()) return;
   event->acceptProposedAction();
   FOnFileDropped(file);
+}
+
+QString MemoWholeText(const QPlainTextEdit* memo) {
+  QString text = memo->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return text;
+}
+
+void AppendMemoLine(QPlainTextEdit* memo, const QString& line) {
+  const QTextDocument* document = memo->document();
+  if (document->isEmpty() || !document->lastBlock().text().isEmpty()) {
+    memo->appendPlainText(line);
+    return;
+  }
+  QTextCursor end(memo->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(line);
+}
+
+QString FirstLine(const QString& text) {
+  qsizetype end = 0;
+  while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+  return text.left(end);
+}
+
+void TEdit::Paste() {
+  if (isReadOnly()) return;
+  const QString clip = FirstLine(QGuiApplication::clipboard()->text());
+  if (!clip.isEmpty() || hasSelectedText()) insert(clip);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Paste) {
+    Paste();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    paste->disconnect();
+    connect(paste, &QAction::triggered, this, &TEdit::Paste);
+  }
+  menu->popup(event->globalPos());
 }
 
 void TClickLineEdit::mouseReleaseEvent(QMouseEvent* event) {

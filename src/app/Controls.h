@@ -1,6 +1,7 @@
 #pragma once
 // Small controls of the main window that the toolkit does not have as such.
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
 
@@ -36,10 +37,32 @@ class TImageControl : public QWidget {
   std::function<void(const QString&)> FOnFileDropped;
 };
 
-// A single-line edit box with a click event.
-class TClickLineEdit : public QLineEdit {
+// A single-line edit box. Like the platform's, it takes only the first line of
+// a pasted text, from the keyboard, the context menu or Paste().
+class TEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
+  void Paste();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+// A memo's whole text as the user sees it: every character kept (no-break
+// spaces, line separators), only the memo's own paragraph breaks become CR LF.
+QString MemoWholeText(const QPlainTextEdit* memo);
+// Adds a line as a string list does: after a text that ends with a line break
+// no empty line comes between.
+void AppendMemoLine(QPlainTextEdit* memo, const QString& line);
+
+// The text up to its first line break (CR or LF).
+QString FirstLine(const QString& text);
+
+// A single-line edit box with a click event.
+class TClickLineEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
   std::function<void()> OnClick;
 
  protected:

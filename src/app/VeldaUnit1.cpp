@@ -31,13 +31,18 @@ const rtl::ClassInfo& TForm1::StaticClassInfo() {
 }
 
 TFormEnvironment TFormEnvironment::FromProcess() {
-  TFormEnvironment environment;
-  environment.ExePath = QCoreApplication::applicationFilePath();
-  QStringList words{environment.ExePath};
-  const QStringList arguments = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < arguments.size(); ++i) words << arguments[i];
-  environment.CommandLine = words.join(u' ');
+  TFormEnvironment environment =
+      FromArguments(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
   environment.Dialogs = std::make_shared<TQtDialogs>();
+  return environment;
+}
+
+TFormEnvironment TFormEnvironment::FromArguments(const QStringList& arguments,
+                                                 const QString& exePath) {
+  TFormEnvironment environment;
+  environment.ExePath = exePath;
+  // The command line as typed: a link's own path, not the file it leads to.
+  environment.CommandLine = arguments.isEmpty() ? exePath : arguments.join(u' ');
   return environment;
 }
 

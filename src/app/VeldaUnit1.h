@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/Dialogs.h"
 #include "battles/BattleIndex.h"
@@ -40,6 +41,7 @@ class TRefItem;
 namespace app {
 
 class TImageControl;
+class TEdit;
 class TClickLineEdit;
 
 // The files of one database in the executable's folder.
@@ -73,6 +75,9 @@ struct TFormEnvironment {
   std::shared_ptr<TDialogs> Dialogs;
 
   static TFormEnvironment FromProcess();
+  // arguments: the program path as typed, then the arguments; exePath: the
+  // executable's resolved path. No dialogs.
+  static TFormEnvironment FromArguments(const QStringList& arguments, const QString& exePath);
 };
 
 class TForm1 : public QWidget, public rtl::TComponent {
@@ -125,7 +130,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QPlainTextEdit* Memo1 = nullptr;
   TImageControl *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr;
   QLabel* Label7 = nullptr;
-  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
+  TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
   QPushButton *Button21 = nullptr, *Button22 = nullptr, *Button23 = nullptr, *Button1 = nullptr,
               *Button30 = nullptr, *Button31 = nullptr, *Button27 = nullptr, *Button32 = nullptr,
               *Button33 = nullptr, *Button20 = nullptr;
@@ -279,6 +284,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button32Click(QObject* Sender);
   void Button33Click(QObject* Sender);
   void MakeTreeViewByCSV();
+  std::optional<std::vector<QStringList>> ReadBuildLines(const QString& path,
+                                                          const QString& fileName);
 
   // ------------------------------------------------------------ error report
   // Runs one handler: an error it raises ends it and is shown by the default

@@ -42,7 +42,7 @@ void ShowImage(TImageControl* control, const QImage& image) {
 void LogRejected(QPlainTextEdit* memo, const std::vector<TParaCandidate>& candidates,
                  const std::vector<int>& rejected) {
   for (const int index : rejected)
-    memo->appendPlainText(analysis::RejectedParaMessage(candidates[index].CharaName));
+    AppendMemoLine(memo, analysis::RejectedParaMessage(candidates[index].CharaName));
 }
 
 // Shows the cut square in the icon image and logs the best match.
@@ -52,8 +52,8 @@ void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
   form.Image2->resize(icon.Square.Width(), icon.Square.Height());
   form.Image2->SetPicture(icon.Square);
   if (logRejected) LogRejected(form.Memo1, candidates, icon.Match.Rejected);
-  form.Memo1->appendPlainText(icon.Match.BestName + QStringLiteral("= ") +
-                              rtl::FloatToStr(icon.Match.BestCorrel));
+  AppendMemoLine(form.Memo1,
+                 icon.Match.BestName + QStringLiteral("= ") + rtl::FloatToStr(icon.Match.BestCorrel));
 }
 
 // The opponent pair (Image1 working, Image3 the pasted copy) as the shared
@@ -176,7 +176,7 @@ void TForm1::Button22Click(QObject*) {
 
 void TForm1::Button23Click(QObject*) {
   Edit3->clear();
-  Edit3->paste();
+  Edit3->Paste();
   const QStringList fields = rtl::SplitCommaStrict(Edit3->text());
   if (fields.size() < 10) return;
   std::vector<qint32> probe;
@@ -185,9 +185,9 @@ void TForm1::Button23Click(QObject*) {
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   const analysis::TParaMatch match = analysis::MatchGazouPara(probe, candidates);
   LogRejected(Memo1, candidates, match.Rejected);
-  Memo1->appendPlainText(match.BestName + QStringLiteral("= ") + rtl::FloatToStr(match.BestCorrel) +
-                         QStringLiteral(", ") + match.SecondName + QStringLiteral("= ") +
-                         rtl::FloatToStr(match.SecondCorrel));
+  AppendMemoLine(Memo1, match.BestName + QStringLiteral("= ") + rtl::FloatToStr(match.BestCorrel) +
+                            QStringLiteral(", ") + match.SecondName + QStringLiteral("= ") +
+                            rtl::FloatToStr(match.SecondCorrel));
 }
 
 }  // namespace app

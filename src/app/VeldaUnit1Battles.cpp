@@ -1,5 +1,6 @@
 // The window's battle-database handlers: formation slots, the battle index and
 // search, and recording, deleting and merging battles.
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/Controls.h"
+#include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "battles/BattleEdits.h"
 #include "records/Book.h"
@@ -159,7 +161,7 @@ void TForm1::UpDateDBExecute(QObject*) {
     return;
   }
   if (!BBook || !PartyContainer) return;
-  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), Memo2->toPlainText(),
+  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), MemoWholeText(Memo2),
                         Image4->Picture().SaveToBytes());
   ReadBattleDB();
 }
@@ -178,12 +180,14 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  Memo2->appendPlainText(*fileName);
+  AppendMemoLine(Memo2, *fileName);
   if (!BBook || !PartyContainer) return;
-  const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex);
+  TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Records, 0);
+  const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,
+                                             progress.Reporter(TProgress::TUnit::Records));
   ReadBattleDB();
-  Memo2->appendPlainText(QStringLiteral("編成データを") + QString::number(added) +
-                         QStringLiteral(" 件追加"));
+  AppendMemoLine(Memo2, QStringLiteral("編成データを") + QString::number(added) +
+                            QStringLiteral(" 件追加"));
 }
 
 }  // namespace app

@@ -235,10 +235,10 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
   }
   state.Rotated = true;
   // One image for both files: the same bytes as two writes of the container.
-  const QByteArray image = persistence::ComponentToResource(container);
-  rtl::WriteFileAtomically(DatabasePath(files.Main), image);
+  const persistence::TResourceImage image = persistence::ComponentToResourceImage(container);
+  rtl::WriteFileAtomically(DatabasePath(files.Main), image.Pieces());
   if (state.Origin != TDatabaseOrigin::Fallback)
-    rtl::WriteFileAtomically(DatabasePath(files.Copy), image);
+    rtl::WriteFileAtomically(DatabasePath(files.Copy), image.Pieces());
 }
 
 void TForm1::SaveChara(QObject*) { SaveDatabase(CharaContainer, kCharaFiles, FCharaState); }

@@ -44,6 +44,14 @@ T* Place(T* control, const char* name, const QRect& bounds, Start start) {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// Labels show their text as it is: a name or a formation holding markup is
+// data, not formatting.
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
 QFont WindowFont() {
   QFont font;
   const QString segoe = QStringLiteral("Segoe UI");
@@ -73,10 +81,10 @@ void TForm1::CreateControls() {
   };
   auto label = [this](const char* name, const char* caption, QRect bounds,
                       Start start = Start::Shown, QWidget* parent = nullptr) {
-    return Place(new QLabel(Text(caption), parent ? parent : this), name, bounds, start);
+    return Place(PlainLabel(Text(caption), parent ? parent : this), name, bounds, start);
   };
   auto panel = [this](const char* name, const char* caption, QRect bounds) {
-    auto* p = Place(new QLabel(Text(caption), this), name, bounds, Start::Shown);
+    auto* p = Place(PlainLabel(Text(caption), this), name, bounds, Start::Shown);
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
     p->setAlignment(Qt::AlignCenter);
     return p;
@@ -92,7 +100,7 @@ void TForm1::CreateControls() {
     return m;
   };
   auto edit = [this](const char* name, const char* text, QRect bounds, Start start) {
-    return Place(new QLineEdit(Text(text), this), name, bounds, start);
+    return Place(new TEdit(Text(text), this), name, bounds, start);
   };
   auto image = [this](const char* name, QRect bounds, Start start = Start::Shown) {
     return Place(new TImageControl(this), name, bounds, start);

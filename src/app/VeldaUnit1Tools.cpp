@@ -2,8 +2,11 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include <optional>
 
 #include "app/CharaTreeBuilder.h"
+#include "app/Controls.h"
+#include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "app/WaitCursor.h"
 #include "persistence/resfile.h"
@@ -18,16 +21,36 @@ const QString kCharaCsv = QStringLiteral("chara.csv");
 const QString kBattleCsv = QStringLiteral("battle.csv");
 }  // namespace
 
+// The lines of a CSV file that a build replaces a database with; an empty file
+// is refused with a message (nullopt) instead of emptying the database.
+std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& path,
+                                                               const QString& fileName) {
+  std::vector<QStringList> lines;
+  {
+    TWaitCursor wait;
+    lines = rtl::ReadCsvFile(path);
+  }
+  if (!lines.empty()) return lines;
+  // The box comes with the ordinary cursor.
+  Dialogs().ShowMessage(this, tools::EmptyCsvMessage(fileName));
+  return std::nullopt;
+}
+
 void TForm1::Button1Click(QObject* Sender) {
   const QString csv = DatabasePath(kCharaCsv);
   if (!QFileInfo(csv).isFile()) return;
+  const std::optional<std::vector<QStringList>> lines = ReadBuildLines(csv, kCharaCsv);
+  if (!lines) return;
   TWaitCursor wait;
-  tools::CharaBuild build = tools::BuildCharaDatabase(rtl::ReadCsvFile(csv), DBook);
-  DChara = build.lastFound;
-  persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")),
-                                     build.container.get());
-  // The reload finds the picked character again by its name in the new book.
-  LoadingExecute(Sender);
+  TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, 0);
+  // The build goes into a container of its own: a short line stops it before
+  // anything is written or replaced.
+  const std::unique_ptr<rtl::TDataModule> built = tools::BuildCharaDatabase(
+      *lines, DBook, DChara, progress.Reporter(TProgress::TUnit::Lines));
+  persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")), built.get());
+  // Only the character database is read again: the battles recorded since
+  // start stay in memory. The reload finds the picked character again by name.
+  LoadCharaDatabase(Sender);
 }
 
 void TForm1::MakeTreeViewByCSV() {
@@ -35,9 +58,18 @@ void TForm1::MakeTreeViewByCSV() {
   if (!QFileInfo(csv).isFile()) return;
   TWaitCursor wait;
   TCharaTreeBuilder builder(TreeView1);
-  for (const QStringList& fields : rtl::ReadCsvFile(csv))
-    builder.Add(tools::CsvField(fields, 0), tools::CsvField(fields, 1), tools::CsvField(fields, 2),
-                tools::CsvField(fields, 3));
+  const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
+  TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, static_cast<qint64>(lines.size()));
+  qint64 done = 0;
+  for (const QStringList& fields : lines) {
+    // In field order, so that a short line reports its first missing field.
+    const QString& g1 = tools::CsvField(fields, 0);
+    const QString& g2 = tools::CsvField(fields, 1);
+    const QString& g3 = tools::CsvField(fields, 2);
+    const QString& name = tools::CsvField(fields, 3);
+    builder.Add(g1, g2, g3, name);
+    progress.Step(++done);
+  }
 }
 
 void TForm1::Button30Click(QObject*) {
@@ -51,27 +83,41 @@ void TForm1::Button31Click(QObject*) {
 }
 
 void TForm1::Button21Click(QObject* Sender) {
-  if (!CharaContainer) LoadingExecute(Sender);
+  if (CharaContainer) return;
+  // A battle book in memory holds battles not yet written: keep it.
+  if (PartyContainer)
+    LoadCharaDatabase(Sender);
+  else
+    LoadingExecute(Sender);
 }
 
 void TForm1::Button27Click(QObject* Sender) {
   const QString csv = DatabasePath(kBattleCsv);
   if (!QFileInfo(csv).isFile()) return;
+  const std::optional<std::vector<QStringList>> read = ReadBuildLines(csv, kBattleCsv);
+  if (!read) return;
   TWaitCursor wait;
-  const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
+  const std::vector<QStringList>& lines = *read;
+  // Every line is checked before the battle book is touched.
+  tools::CheckBattleLines(lines);
+  TProgress progress(this, kBattleCsv, TProgress::TUnit::Lines, static_cast<qint64>(lines.size()));
   if (!PartyContainer) CreatePartyContainer(Sender);
   // The import replaces the battle book, as a load does, so that recordings
   // after it land in the book that the next start reads.
   delete PartyContainer->FindComponent(QStringLiteral("Book_ID2"));
   BBook = new records::TBook(PartyContainer);
   BBook->SetName(QStringLiteral("Book_ID2"));
-  tools::ImportBattleLines(lines, *BBook, *PartyContainer,
-                           [this](const QString& formation) { Memo1->appendPlainText(formation); });
+  tools::ImportBattleLines(
+      lines, *BBook, *PartyContainer,
+      [this](const QString& formation) { AppendMemoLine(Memo1, formation); },
+      progress.Reporter(TProgress::TUnit::Lines));
 }
 
 void TForm1::Button32Click(QObject*) {
   if (!BBook) return;
-  std::unique_ptr<rtl::TDataModule> copy = tools::MakeRenumberedCopy(*BBook);
+  TProgress progress(this, QStringLiteral("party.dfm"), TProgress::TUnit::Records, 0);
+  std::unique_ptr<rtl::TDataModule> copy =
+      tools::MakeRenumberedCopy(*BBook, progress.Reporter(TProgress::TUnit::Records));
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("party.dfm")), copy.get());
 }
 

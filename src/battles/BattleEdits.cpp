@@ -36,7 +36,7 @@ bool DeleteBattle(records::TBook& book, const QString& formation) {
 }
 
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
-                    const BattleIndex& index) {
+                    const BattleIndex& index, const rtl::TProgressReport& progress) {
   QSet<QString> known;
   known.reserve(index.DTekiList.size());
   for (const QString& formation : index.DTekiList) known.insert(formation.toCaseFolded());
@@ -47,7 +47,9 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
   if (!otherBook) return 0;
   int added = 0;
   records::TKSNode* top = otherBook->Items();
+  const qint64 total = top->Count();
   for (int i = 0; i < top->Count(); ++i) {
+    rtl::Report(progress, i, total);
     auto* source = dynamic_cast<records::TRefItem*>(top->Items(i));
     if (!source) continue;
     const QString formation = source->GetStringByName(kParty);
@@ -57,6 +59,7 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
     copy->Assign(source);
     ++added;
   }
+  rtl::Report(progress, total, total);
   return added;
 }
 

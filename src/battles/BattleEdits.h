@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rtl/progress.h"
+
 namespace rtl {
 class TComponent;
 }
@@ -25,7 +27,8 @@ bool DeleteBattle(records::TBook& book, const QString& formation);
 // Copies into book every record of the battle database file whose formation
 // the index does not hold yet (letter case ignored); returns how many. The
 // file is read into a temporary container that is destroyed on every path.
+// progress hears of every record of the file looked at.
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
-                    const BattleIndex& index);
+                    const BattleIndex& index, const rtl::TProgressReport& progress = {});
 
 }  // namespace battles

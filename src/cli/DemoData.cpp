@@ -66,8 +66,9 @@ void WriteCharaDatabase(const QString& csv, const QString& path) {
     record->AddDocument(QStringLiteral("CharaName"), DemoCharas()[c].Name);
     record->AddDocument(QStringLiteral("GazouPara"), paras[c]);
   }
-  const tools::CharaBuild build = tools::BuildCharaDatabase(rtl::ReadCsvFile(csv), book);
-  persistence::WriteComponentResFile(path, build.container.get());
+  records::TRefItem* found = nullptr;
+  const auto built = tools::BuildCharaDatabase(rtl::ReadCsvFile(csv), book, found);
+  persistence::WriteComponentResFile(path, built.get());
 }
 
 void WritePartyDatabase(const QString& path) {

@@ -56,6 +56,9 @@ TDatabases ReadDatabases(const QString& folder) {
   const std::unique_ptr<rtl::TDataModule> charaContainer = ReadContainer(chara);
   databases.Candidates =
       analysis::CharaCandidates(FindBook(*charaContainer, QStringLiteral("Book_ID1")));
+  const analysis::TParaBook paraBook(databases.Candidates);
+  for (const int index : paraBook.Rejected())
+    databases.Skipped << databases.Candidates[index].CharaName;
 
   const QString party = rtl::ResolveFileName(folder, QStringLiteral("Party.dfm"));
   if (QFileInfo(party).exists()) {

@@ -4,6 +4,7 @@
 // search as the window runs after a paste, and the report in text or JSON.
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace cli {
 struct TDatabases {
   std::vector<analysis::TParaCandidate> Candidates;  // the character book's records
   battles::BattleIndex Index;                        // the battle book's records
+  // Characters left out of every match: their "GazouPara" is not a list of integers.
+  QStringList Skipped;
 };
 
 // Reads "Chara.dfm" and "Party.dfm" of folder (names matched ignoring letter

@@ -1,6 +1,7 @@
 // velda-db: looks into database files the way the program reads them.
 //   velda-db dump FILE      one JSON document describing the file's container
 //   velda-db check FILE...  exit 0 when every file reads, else the errors
+//   velda-db --help         this usage on standard output
 #include <QCoreApplication>
 #include <QString>
 #include <cstdio>
@@ -53,9 +54,18 @@ int Check(const QStringList& paths) {
   return status;
 }
 
+const QString kUsage =
+    QStringLiteral("usage: velda-db dump FILE\n       velda-db check FILE...\n       velda-db --help");
+
 int Usage() {
-  PrintError(QStringLiteral("usage: velda-db dump FILE\n       velda-db check FILE..."));
+  PrintError(kUsage);
   return 2;
+}
+
+int Help() {
+  const QByteArray bytes = (kUsage + u'\n').toUtf8();
+  std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+  return 0;
 }
 
 }  // namespace
@@ -66,6 +76,7 @@ int main(int argc, char* argv[]) {
   const QStringList args = QCoreApplication::arguments().mid(1);
   records::RegisterRecordClasses();
   rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
+  if (args == QStringList{QStringLiteral("--help")}) return Help();
   if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
   if (args.size() >= 2 && args[0] == QLatin1String("check")) return Check(args.mid(1));
   return Usage();

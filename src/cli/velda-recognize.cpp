@@ -1,9 +1,12 @@
 // velda-recognize: recognises opponent screenshots from image files and looks
 // the formations up, as the window does after a paste, without showing one.
 //   velda-recognize [--data FOLDER] [--params] [--json] SCREENSHOT...
+//   velda-recognize --help
 // The databases are read from FOLDER, by default the program's own folder.
-// Exit status 0 when every screenshot was recognised, 1 when a file or a
-// database could not be used, 2 for a wrong command line.
+// Characters whose parameters are not a list of integers are named once on
+// standard error (and under "skipped" in JSON) and left out of every match.
+// Exit status 0 when every screenshot was recognised (or with --help), 1 when a
+// file or a database could not be used, 2 for a wrong command line.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +14,7 @@
 #include <cstdio>
 
 #include "ShotReport.h"
+#include "analysis/Recognition.h"
 #include "records/Registration.h"
 #include "rtl/console.h"
 #include "rtl/datamodule.h"
@@ -26,9 +30,12 @@ void Write(std::FILE* stream, const QString& text) { Write(stream, text.toUtf8()
 
 void PrintError(const QString& text) { Write(stderr, text + u'\n'); }
 
+const QString kUsage = QStringLiteral(
+    "usage: velda-recognize [--data FOLDER] [--params] [--json] SCREENSHOT...\n"
+    "       velda-recognize --help");
+
 int Usage() {
-  PrintError(
-      QStringLiteral("usage: velda-recognize [--data FOLDER] [--params] [--json] SCREENSHOT..."));
+  PrintError(kUsage);
   return 2;
 }
 
@@ -36,6 +43,7 @@ struct TOptions {
   QString Data;
   bool Params = false;
   bool Json = false;
+  bool Help = false;
   QStringList Files;
 };
 
@@ -51,6 +59,8 @@ bool ParseOptions(const QStringList& args, TOptions& options) {
       options.Params = true;
     } else if (arg == QLatin1String("--json")) {
       options.Json = true;
+    } else if (arg == QLatin1String("--help")) {
+      options.Help = true;
     } else if (arg == QLatin1String("--data") && i + 1 < args.size()) {
       options.Data = args[++i];
     } else if (arg.startsWith(QLatin1String("--data="))) {
@@ -59,7 +69,7 @@ bool ParseOptions(const QStringList& args, TOptions& options) {
       return false;
     }
   }
-  return !options.Files.isEmpty();
+  return options.Help || !options.Files.isEmpty();
 }
 
 }  // namespace
@@ -69,6 +79,10 @@ int main(int argc, char* argv[]) {
   const rtl::TUtf8Console console;
   TOptions options;
   if (!ParseOptions(QCoreApplication::arguments().mid(1), options)) return Usage();
+  if (options.Help) {
+    Write(stdout, kUsage + u'\n');
+    return 0;
+  }
   if (options.Data.isEmpty()) options.Data = QCoreApplication::applicationDirPath();
 
   records::RegisterRecordClasses();
@@ -80,6 +94,9 @@ int main(int argc, char* argv[]) {
     PrintError(error.Message());
     return 1;
   }
+
+  for (const QString& name : databases.Skipped)
+    PrintError(analysis::RejectedParaMessage(name));
 
   int status = 0;
   QJsonArray results;
@@ -101,7 +118,9 @@ int main(int argc, char* argv[]) {
     }
   }
   if (options.Json) {
-    const QJsonDocument document(QJsonObject{{QStringLiteral("results"), results}});
+    const QJsonDocument document(
+        QJsonObject{{QStringLiteral("results"), results},
+                    {QStringLiteral("skipped"), QJsonArray::fromStringList(databases.Skipped)}});
     Write(stdout, document.toJson(QJsonDocument::Indented));
   }
   return status;

@@ -32,10 +32,11 @@ void PatchLE32(QByteArray& out, qsizetype at, quint32 value) {
 
 }  // namespace
 
-QByteArray ComponentToResource(rtl::TComponent* container) {
+TResourceImage ComponentToResourceImage(rtl::TComponent* container) {
+  TResourceImage image;
+  QByteArray& out = image.head;
   const QString name = container->ClassName().toUpper();
   const QByteArray utf8 = name.toUtf8();
-  QByteArray out;
   out.reserve(4096);
   qsizetype sizeField;
   qsizetype dataStart;
@@ -66,10 +67,35 @@ QByteArray ComponentToResource(rtl::TComponent* container) {
     AppendLE32(out, 0);             // characteristics
     dataStart = out.size();
   }
-  AppendComponentStream(container, out);
-  PatchLE32(out, sizeField, static_cast<quint32>(out.size() - dataStart));
-  return out;
+  AppendComponentStream(container, out, &image.blocks);
+  qsizetype dataSize = out.size() - dataStart;
+  for (const TDeferredBlock& block : image.blocks) dataSize += block.bytes.size();
+  PatchLE32(out, sizeField, static_cast<quint32>(dataSize));
+  return image;
 }
+
+std::vector<QByteArrayView> TResourceImage::Pieces() const {
+  std::vector<QByteArrayView> pieces;
+  pieces.reserve(2 * blocks.size() + 1);
+  qsizetype done = 0;
+  for (const TDeferredBlock& block : blocks) {
+    pieces.emplace_back(head.constData() + done, block.at - done);
+    pieces.emplace_back(block.bytes);
+    done = block.at;
+  }
+  pieces.emplace_back(head.constData() + done, head.size() - done);
+  return pieces;
+}
+
+QByteArray ComponentToResource(rtl::TComponent* container) {
+  const TResourceImage image = ComponentToResourceImage(container);
+  if (image.blocks.empty()) return image.head;
+  QByteArray joined;
+  for (QByteArrayView piece : image.Pieces()) joined.append(piece);
+  return joined;
+}
+
+
 
 qsizetype ResourceStreamOffset(QByteArrayView resource) {
   // The header is looked for in the first 255 bytes; missing bytes count as 00.
@@ -97,7 +123,7 @@ void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container) {
 }
 
 void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) {
-  rtl::WriteFileAtomically(fileName, ComponentToResource(container));
+  rtl::WriteFileAtomically(fileName, ComponentToResourceImage(container).Pieces());
 }
 
 void ReadComponentResFile(const QString& fileName, rtl::TComponent* container) {

@@ -5,11 +5,25 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 #include "rtl/component.h"
+#include "writer.h"
 
 namespace persistence {
 
+// A resource image whose large binaries stay where they already are in
+// memory, so that writing a database copies no screenshot.
+struct TResourceImage {
+  QByteArray head;                     // every byte but the deferred blocks
+  std::vector<TDeferredBlock> blocks;  // ascending by their place in head
+  // The image as pieces in file order.
+  std::vector<QByteArrayView> Pieces() const;
+};
+
 // The resource image of container: header, then its component stream.
+TResourceImage ComponentToResourceImage(rtl::TComponent* container);
+// The same image in one buffer.
 QByteArray ComponentToResource(rtl::TComponent* container);
 // Reads a resource image (either header form) into the existing container.
 void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container);

@@ -222,13 +222,22 @@ void TStreamWriter::DefineBinaryProperty(const char* name, const StreamProc&,
   WritePropPath(name, static_cast<qsizetype>(qstrlen(name)));
   rtl::TMemoryStream staging;
   write(staging);
+  if (FDeferred && staging.Size() >= kDeferredSize) {
+    WriteBinaryHeader(staging.Size());
+    FDeferred->push_back({FSize, staging.Bytes()});
+    return;
+  }
   WriteBinary(staging.Memory(), staging.Size());
 }
 
-void TStreamWriter::WriteBinary(const char* data, qint64 size) {
+void TStreamWriter::WriteBinaryHeader(qint64 size) {
   if (size > std::numeric_limits<qint32>::max()) RaiseTooLarge();
   WriteValueType(TValueType::vaBinary);
   PutInt32(static_cast<qint32>(size));
+}
+
+void TStreamWriter::WriteBinary(const char* data, qint64 size) {
+  WriteBinaryHeader(size);
   Put(data, size);
 }
 
@@ -321,8 +330,10 @@ void TStreamWriter::WriteFloat(long double value) {
 void TStreamWriter::WriteListBegin() { WriteValueType(TValueType::vaList); }
 void TStreamWriter::WriteListEnd() { WriteValueType(TValueType::vaNull); }
 
-void AppendComponentStream(rtl::TComponent* root, QByteArray& out) {
+void AppendComponentStream(rtl::TComponent* root, QByteArray& out,
+                           std::vector<TDeferredBlock>* deferred) {
   TStreamWriter writer(out);
+  writer.DeferLargeBinaries(deferred);
   writer.WriteRootComponent(root);
 }
 

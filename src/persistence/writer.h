@@ -18,6 +18,14 @@ struct PropInfo;
 
 namespace persistence {
 
+// A large byte block that the writer leaves out of its buffer, to be written
+// in place from where it already is in memory: it belongs at offset `at` of
+// the finished output, counted without the blocks before it.
+struct TDeferredBlock {
+  qsizetype at;
+  QByteArray bytes;
+};
+
 class TStreamWriter final : public rtl::TWriter {
  public:
   // Appends to out; out is not cleared. The writer fills out through a raw
@@ -28,6 +36,10 @@ class TStreamWriter final : public rtl::TWriter {
   TStreamWriter(const TStreamWriter&) = delete;
   TStreamWriter& operator=(const TStreamWriter&) = delete;
   void Flush();
+  // From now on binaries of at least kDeferredSize bytes go to blocks instead
+  // of the buffer (their tag and length still go to the buffer).
+  void DeferLargeBinaries(std::vector<TDeferredBlock>* blocks) { FDeferred = blocks; }
+  static constexpr qsizetype kDeferredSize = 64 * 1024;
 
   void WriteSignature();
   // The signature, then root with everything below it.
@@ -65,6 +77,7 @@ class TStreamWriter final : public rtl::TWriter {
   void WriteClassName(const rtl::TComponent& component);
   QString ReferenceName(const rtl::TComponent& component) const;
   void PutInt32(qint32 value);
+  void WriteBinaryHeader(qint64 size);
   // Room for count more bytes; returns where they go.
   char* Reserve(qsizetype count) {
     if (FCapacity - FSize < count) Grow(count);
@@ -86,11 +99,14 @@ class TStreamWriter final : public rtl::TWriter {
   qsizetype FPrefixBase = 0;
   rtl::TComponent* FRoot = nullptr;
   std::vector<std::pair<const rtl::ClassInfo*, QByteArray>> FClassNames;
+  std::vector<TDeferredBlock>* FDeferred = nullptr;
 };
 
 // The stream of root and everything below it.
 QByteArray WriteComponentStream(rtl::TComponent* root);
-// Appends the stream of root to out.
-void AppendComponentStream(rtl::TComponent* root, QByteArray& out);
+// Appends the stream of root to out; with deferred, large binaries go there
+// instead of into out.
+void AppendComponentStream(rtl::TComponent* root, QByteArray& out,
+                           std::vector<TDeferredBlock>* deferred = nullptr);
 
 }  // namespace persistence

@@ -148,6 +148,21 @@ TRefItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou) 
   return nullptr;
 }
 
+QHash<QString, TRefItem*> TBook::IndexByText(const QString& koumoku) const {
+  TKSNode* top = Items();
+  QHash<QString, TRefItem*> index;
+  index.reserve(top->GetCount());
+  QString text;
+  for (int i = 0; i < top->GetCount(); ++i) {
+    auto* item = dynamic_cast<TDataItem*>(top->GetItem(i));
+    if (!item) continue;
+    item->GetTextByName(koumoku, text);
+    // The first record of a text hides later ones, even when it is no TRefItem.
+    if (!index.contains(text)) index.insert(text, dynamic_cast<TRefItem*>(item));
+  }
+  return index;
+}
+
 void TBook::GetChildren(const GetChildProc& proc, rtl::TComponent* root) {
   Items()->GetChildren(proc, root);
   FGrpItems->GetChildren(proc, root);

@@ -1,6 +1,7 @@
 #pragma once
 // Books (vessels with a group tree and a search by named text) and the record
 // kinds they hold.
+#include <QHash>
 #include <QImage>
 
 #include "Vessel.h"
@@ -68,6 +69,9 @@ class TBook : public TVessel {
   void SetPublishedGrpID(qint32 id);
   // The first record whose named text koumoku equals naiyou exactly, or null.
   TRefItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
+  // What FindChildByText(koumoku, text) gives, for every text of the book at
+  // once: one pass, for callers that search many times in an unchanged book.
+  QHash<QString, TRefItem*> IndexByText(const QString& koumoku) const;
 
   void GetChildren(const GetChildProc& proc, rtl::TComponent* root) override;
   void SetChildOrder(rtl::TComponent* child, int order) override;

@@ -172,6 +172,12 @@ void TBitmap::LoadFromStream(TMemoryStream& stream) {
   stream.SetPosition(stream.Size());
 }
 
+QString TooLargeImageMessage(const QSize& size) {
+  return QStringLiteral("画像が大きすぎるため読み込めません（%1 × %2 ピクセル）")
+      .arg(size.width())
+      .arg(size.height());
+}
+
 QImage ReadImageFile(const QString& fileName, QString& reason) {
   if (!QFileInfo(fileName).isFile()) {
     reason = QStringLiteral("見つかりません");
@@ -179,6 +185,14 @@ QImage ReadImageFile(const QString& fileName, QString& reason) {
   }
   QImageReader reader(fileName);
   reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (qint64(size.width()) * size.height() > kMaxPicturePixels) {
+    reason = TooLargeImageMessage(size);
+    return QImage();
+  }
+  // Qt's own decoding limit (process-wide) would refuse pictures below ours:
+  // raise it to what our largest picture needs at up to 8 bytes a pixel.
+  QImageReader::setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)));
   const QImage image = reader.read();
   if (image.isNull()) reason = QStringLiteral("画像として読み込めません");
   return image;

@@ -23,6 +23,10 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
+// The largest picture, in pixels, that the program reads from a file or
+// redraws: a 64-megapixel picture takes 192 MB at 24 bits per pixel.
+inline constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+
 class TBitmap {
  public:
   // An empty bitmap, 0 x 0.
@@ -69,7 +73,9 @@ class TBitmap {
 };
 
 // Reads an image file in any format Qt decodes, turned upright as its metadata
-// says. On failure the image is null and reason says why, in Japanese.
+// says, up to kMaxPicturePixels. On failure the image is null and reason says
+// why, in Japanese; a larger picture is refused with its size.
 QImage ReadImageFile(const QString& fileName, QString& reason);
+QString TooLargeImageMessage(const QSize& size);
 
 }  // namespace rtl

@@ -117,9 +117,15 @@ QByteArray ReadWholeFile(const QString& path) {
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+  const QByteArrayView piece(bytes);
+  WriteFileAtomically(path, std::span<const QByteArrayView>(&piece, 1));
+}
+
+void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces) {
   TReplacement file(path);
   int error = InjectedFault(FileStep::Write, path);
-  if (!error) error = native::WriteAll(file.Handle(), bytes.constData(), bytes.size());
+  for (auto piece = pieces.begin(); !error && piece != pieces.end(); ++piece)
+    error = native::WriteAll(file.Handle(), piece->data(), piece->size());
   if (error) file.Fail(error);
   file.Commit();
 }

@@ -3,7 +3,9 @@
 // reads and atomic writes, with the platform's open and create errors.
 #include <QByteArray>
 #include <QString>
+#include <QByteArrayView>
 #include <functional>
+#include <span>
 
 namespace rtl {
 
@@ -21,6 +23,8 @@ QByteArray ReadWholeFile(const QString& path);
 // failure. Raises EFCreateError when the file cannot be created (a target
 // without write permission included) and EWriteError when the write is refused.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// The same, for bytes that lie in several pieces, written in order.
+void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces);
 
 // Copies a file over its target, atomically as above; false on any error,
 // never throws.

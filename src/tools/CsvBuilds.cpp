@@ -21,32 +21,53 @@ const QString& CsvField(const QStringList& fields, int index) {
   return fields[index];
 }
 
-CharaBuild BuildCharaDatabase(const std::vector<QStringList>& lines,
-                              const records::TBook* currentBook) {
-  CharaBuild build;
+void CheckCsvFields(const std::vector<QStringList>& lines, int first, int last) {
+  for (const QStringList& fields : lines)
+    for (int i = first; i <= last; ++i) CsvField(fields, i);
+}
+
+QString EmptyCsvMessage(const QString& fileName) {
+  return fileName + QStringLiteral(" に行がないため、作成を中止します");
+}
+
+void CheckBattleLines(const std::vector<QStringList>& lines) { CheckCsvFields(lines, 1, 5); }
+
+std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringList>& lines,
+                                                     const records::TBook* currentBook,
+                                                     records::TRefItem*& RFound,
+                                                     const rtl::TProgressReport& progress) {
   records::TBook* book = nullptr;
-  build.container = NewContainer(QStringLiteral("Book_ID1"), book);
+  std::unique_ptr<rtl::TDataModule> container = NewContainer(QStringLiteral("Book_ID1"), book);
   static const QString kNames[] = {QStringLiteral("CharaIdx1"), QStringLiteral("CharaIdx2"),
                                    QStringLiteral("CharaIdx3"), QStringLiteral("CharaName")};
+  const QHash<QString, records::TRefItem*> byName =
+      currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
+                  : QHash<QString, records::TRefItem*>();
+  const auto total = static_cast<qint64>(lines.size());
+  qint64 done = 0;
   for (const QStringList& fields : lines) {
     QString values[4];
     for (int i = 0; i < 4; ++i) values[i] = CsvField(fields, i);
-    auto* record = new records::TRefItem(build.container.get());
+    auto* record = new records::TRefItem(container.get());
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    build.lastFound =
-        currentBook ? currentBook->FindChildByText(QStringLiteral("CharaName"), values[3]) : nullptr;
-    if (build.lastFound)
+    RFound = byName.value(values[3], nullptr);
+    if (RFound)
       record->AddDocument(QStringLiteral("GazouPara"),
-                          build.lastFound->GetStringByName(QStringLiteral("GazouPara")));
+                          RFound->GetStringByName(QStringLiteral("GazouPara")));
+    rtl::Report(progress, ++done, total);
   }
-  return build;
+  return container;
 }
 
 void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& book,
                        rtl::TComponent& container,
-                       const std::function<void(const QString&)>& log) {
+                       const std::function<void(const QString&)>& log,
+                       const rtl::TProgressReport& progress) {
+  CheckBattleLines(lines);
+  const auto total = static_cast<qint64>(lines.size());
+  qint64 done = 0;
   for (const QStringList& fields : lines) {
     QStringList formation;
     for (int i = 1; i <= 5; ++i) formation << CsvField(fields, i);
@@ -59,14 +80,18 @@ void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& bo
     QString remarks;
     for (qsizetype i = 6; i < fields.size(); ++i) remarks += fields[i] + u',';
     record->AddDocument(QStringLiteral("Bikou"), remarks);
+    rtl::Report(progress, ++done, total);
   }
 }
 
-std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book) {
+std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book,
+                                                     const rtl::TProgressReport& progress) {
   records::TBook* copyBook = nullptr;
   auto container = NewContainer(QStringLiteral("Book_ID2"), copyBook);
   records::TKSNode* top = book.Items();
+  const qint64 total = top->Count();
   for (int i = 0; i < top->Count(); ++i) {
+    rtl::Report(progress, i, total);
     auto* source = dynamic_cast<records::TDataItem*>(top->Items(i));
     if (!source) continue;
     auto* copy = new records::TRefItem(container.get());
@@ -78,6 +103,7 @@ std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book)
       ref->GetRichTextByName(QStringLiteral("PartyImage"), screenshot);
     copy->SetRichTextByName(QStringLiteral("PartyImage"), screenshot, QString());
   }
+  rtl::Report(progress, total, total);
   return container;
 }
 

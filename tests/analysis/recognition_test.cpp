@@ -197,9 +197,24 @@ TEST(RecognitionStrip, ColumnsPastTheBitmapAreNotDarkAndBelowZeroFail) {
   EXPECT_THROW(analysis::ScanStripEdges(shortShot, 120, true), rtl::EInvalidGraphicOperation);
 }
 
-TEST(RecognitionStrip, ScaledExtentTruncatesAndRefusesInfinity) {
-  EXPECT_EQ(analysis::ScaledExtent(300, 317.0 / 300), 317);
-  EXPECT_EQ(analysis::ScaledExtent(341, 0.8), 272);
+struct ScaledCase {
+  qint32 extent;
+  double rate;
+  qint32 scaled;
+};
+
+TEST(RecognitionStrip, ScaledExtentTruncatesTheExtendedProduct) {
+  // The products just below a whole number are those that a double would round up.
+  const ScaledCase cases[] = {
+      {300, 317.0 / 300, 316}, {251, 317.0 / 251, 316}, {282, 317.0 / 251, 356},
+      {300, 30.0 / 100, 89},   {100, 30.0 / 100, 29},   {341, 0.8, 272},
+      {317, 1.0, 317},         {0, 317.0 / 300, 0},     {-300, 317.0 / 300, -316},
+  };
+  for (const ScaledCase& c : cases)
+    EXPECT_EQ(analysis::ScaledExtent(c.extent, c.rate), c.scaled) << c.extent << " * " << c.rate;
+}
+
+TEST(RecognitionStrip, ScaledExtentRefusesInfinity) {
   EXPECT_THROW(analysis::ScaledExtent(341, 317.0 / 0.0), rtl::ERangeError);
   EXPECT_THROW(analysis::ScaledExtent(341, std::numeric_limits<double>::quiet_NaN()),
                rtl::ERangeError);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "AnalysisWindowSupport.h"
 #include "analysis/GazouPara.h"
@@ -126,6 +127,15 @@ TEST_P(ScreenshotPair, ZoomRedrawsFromTheHiddenCopy) {
   }
 }
 
+TEST_P(ScreenshotPair, ZoomSizesTruncateTheExtendedProduct) {
+  apptest::PutImageOnClipboard(Gradient(300, 100));
+  Paste();
+  Bar()->setValue(0);  // 300 and 100 times the double nearest 0.3
+  EXPECT_EQ(Work()->size(), QSize(89, 29));
+  EXPECT_EQ(Work()->Picture().Width(), 89);
+  EXPECT_EQ(Work()->Picture().Height(), 29);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, ScreenshotPair, ::testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -189,6 +199,17 @@ TEST_P(ScreenshotSizeAdjust, OpponentShotKeptOnlyInsideTheBand) {
 INSTANTIATE_TEST_SUITE_P(MeasuredWidths, ScreenshotSizeAdjust,
                          ::testing::Values(300, 308, 309, 317, 326, 327),
                          [](const auto& info) { return "d" + std::to_string(info.param); });
+
+TEST_F(ScreenshotWindow, OpponentShotSizeIsTruncatedInExtendedPrecision) {
+  // 282 x 251, the strip measuring 251: 317 / 251 times 251 is just below 317.
+  const rtl::TBitmap picture = apptest::StripPicture(251, 251);
+  ASSERT_EQ(picture.Width(), 282);
+  F().PasteTekiImage(picture.Image());
+  F().Button34->click();
+  ASSERT_TRUE(form.Dialogs->Errors.empty());
+  EXPECT_EQ(F().Image1->size(), QSize(356, 316));
+  EXPECT_EQ(F().Image1->Picture().Image().size(), QSize(356, 316));
+}
 
 TEST_F(ScreenshotWindow, AttackShotIsAlwaysRedrawn) {
   const rtl::TBitmap picture = StripPicture(313);
@@ -349,6 +370,26 @@ INSTANTIATE_TEST_SUITE_P(Probes, AnalysisCompare, ::testing::ValuesIn(CompareCas
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+TEST_F(ScreenshotWindow, PastedParameterTextsKeepOnlyTheirFirstLine) {
+  AddChara(F(), "A", analysis::FormatGazouPara(IconValues(7)));
+  const QString probe = analysis::FormatGazouPara(IconValues(7));
+  F().show();
+  for (const char* rest : {"\n", "\r\n", "\r", "\nA,B,C", "\r\n\r\nnext"}) {
+    SCOPED_TRACE(testing::PrintToString(QString::fromLatin1(rest)));
+    apptest::PutTextOnClipboard(probe + QString::fromLatin1(rest));
+    const QStringList before = MemoLines(F().Memo1);
+    F().Button23->click();
+    EXPECT_EQ(F().Edit3->text(), probe);
+    EXPECT_EQ(MemoLines(F().Memo1), before + QStringList{"A= 1, = 0"});
+    // The keyboard's paste into the parameter box does the same.
+    F().Edit2->clear();
+    F().Edit2->setFocus();
+    QTest::keyClick(F().Edit2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(F().Edit2->text(), probe);
+  }
+  EXPECT_TRUE(form.Dialogs->Errors.empty());
+}
 
 TEST_F(ScreenshotWindow, CompareSkipsAndNamesABadRecordAndRefusesABadProbe) {
   AddChara(F(), "壊れ", "1,2,,4");

@@ -252,6 +252,25 @@ TEST_F(BattleWindow, RecordingNewAndExistingFormations) {
   EXPECT_EQ(PartyTexts(), (QStringList{"A,B,C,D,E", "a,B,C,D,E"}));
 }
 
+TEST_F(BattleWindow, RemarksAreTheWholeTextOfTheMemo) {
+  struct Case {
+    QString memo;     // as the user typed or pasted it
+    QString remarks;  // stored as "Bikou"
+  } cases[] = {
+      {QStringLiteral("a\u00A0b\u2028c"), QStringLiteral("a\u00A0b\u2028c")},
+      {QStringLiteral("first\nsecond"), QStringLiteral("first\r\nsecond")},
+      {QStringLiteral("\u3000x\ty\u2029z"), QStringLiteral("\u3000x\ty\r\nz")},
+  };
+  F()->Label4->setText("A,B,C,D,E");
+  for (const Case& c : cases) {
+    F()->Memo2->setPlainText(c.memo);
+    F()->Button12->click();
+    auto* record = F()->BBook->FindChildByText("party", "A,B,C,D,E");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetStringByName("Bikou"), c.remarks) << c.memo.toStdString();
+  }
+}
+
 TEST_F(BattleWindow, Deleting) {
   AddBattle("A,B,C,D,E", "one");
   AddBattle("A,B,C,D,E", "two");
@@ -311,6 +330,18 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
   EXPECT_EQ(merged->Number(), 7);
   EXPECT_EQ(merged->Name(), "Book_ID2_2");
   EXPECT_EQ(F()->BattleIndex.DTekiList.size(), 3);
+
+  // Lines are added as a string list adds them: no empty line after a final break.
+  const QString own = writeFile("own.dfm", {"A,B,C,D,E"});
+  form->Dialogs->Answer = own;
+  const std::pair<QString, QString> priors[] = {
+      {"prior\n", "prior\n"}, {"prior", "prior\n"}, {"", ""}, {"a\n\n", "a\n\n"}};
+  for (const auto& [prior, kept] : priors) {
+    F()->Memo2->setPlainText(prior);
+    F()->ButtonDBOpen->click();
+    EXPECT_EQ(F()->Memo2->toPlainText(), kept + own + "\n編成データを0 件追加")
+        << prior.toStdString();
+  }
 
   // A damaged file: the error is shown, nothing is added, the path line stays.
   folder.Write("bad.dfm", "\xFF\x0A\x00TDATAMODULE\x00\x30\x10\x05\x00\x00\x00TPF0\x0B");

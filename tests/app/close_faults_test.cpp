@@ -30,7 +30,9 @@ TEST(CloseFaults, EveryFailingStepOfACloseLeavesTheLastCloseOrNewer) {
       closed = form->close();
       rtl::SetFileFaultHook(previous);
       fired = step >= failing;
-      if (!fired) EXPECT_TRUE(closed);
+      if (!fired) {
+        EXPECT_TRUE(closed);
+      }
     }
     ExpectEveryFileReads(folder);
     ExpectNextStartHolds(folder, closed ? 5 : 4, 5);

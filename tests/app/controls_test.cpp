@@ -293,6 +293,18 @@ TEST(ManagementSwitch, WordAnywhereInTheCommandLineCaseSensitive) {
   }
 }
 
+TEST(ManagementSwitch, TheProgramPathIsTakenAsTyped) {
+  // Started through a link in a "kanri_mode" folder that leads elsewhere.
+  const QString exe = QStringLiteral("/opt/velda/VeldaProject1");
+  const app::TFormEnvironment viaLink = app::TFormEnvironment::FromArguments(
+      {QStringLiteral("/home/u/kanri_mode/velda"), QStringLiteral("-x")}, exe);
+  EXPECT_EQ(viaLink.CommandLine, "/home/u/kanri_mode/velda -x");
+  EXPECT_EQ(viaLink.ExePath, exe);
+  TTestForm form(viaLink.ExePath, viaLink.CommandLine);
+  EXPECT_TRUE(form->ManagementMode());
+  EXPECT_EQ(app::TFormEnvironment::FromArguments({}, exe).CommandLine, exe);
+}
+
 TEST(VisibleOn, FindsControlsByNameIgnoringCaseAndSkipsUnknownNames) {
   TAppFolder folder;
   TTestForm form(folder);
@@ -319,6 +331,21 @@ TEST(VisibleOn, NoListChangesNothing) {
   const int before = visibleCount();
   form->VisibleOn(nullptr);
   EXPECT_EQ(visibleCount(), before);
+}
+
+TEST(Window, LabelsShowTheirTextWithoutMarkup) {
+  TAppFolder folder;
+  TTestForm form(folder);
+  const QString markup = QStringLiteral("<b>bold</b>");
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    label->setText(markup);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+  }
+  // A slot filled from the battle list keeps the markup as its text.
+  form->SetSlotCaptions({markup, {}, {}, {}, {}});
+  form->Button8->click();
+  EXPECT_EQ(form->Label4->text(), markup + ",,,,");
+  EXPECT_EQ(form->Label4->textFormat(), Qt::PlainText);
 }
 
 TEST(Window, ClickOnEdit4SelectsItsWholeText) {

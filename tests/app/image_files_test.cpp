@@ -88,6 +88,47 @@ TEST_F(ImageFiles, UnreadableFilesAreReportedAndChangeNothing) {
   EXPECT_FALSE(F().Image1->HasPicture());
 }
 
+struct LargeFileCase {
+  int width;
+  int height;
+  QImage::Format format;
+  bool accepted;
+};
+
+TEST_F(ImageFiles, LargePicturesAreReadUpToTheProgramsOwnLimit) {
+  // A phone screenshot, a picture at Qt's own decoding limit, and one beyond ours.
+  const LargeFileCase cases[] = {
+      {1440, 3200, QImage::Format_RGB32, true},
+      {8000, 8000, QImage::Format_RGB32, true},
+      {9000, 9000, QImage::Format_Mono, false},
+  };
+  for (const LargeFileCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const QString file = folder.File("large.png");
+    {
+      QImage picture(c.width, c.height, c.format);
+      picture.fill(Qt::white);
+      ASSERT_TRUE(picture.save(file, "PNG"));
+    }
+    form.Dialogs->Errors.clear();
+    F().Image1->ClearPicture();
+    form.Dialogs->Answer = file;
+    F().ButtonTekiFile->click();
+    if (c.accepted) {
+      EXPECT_TRUE(form.Dialogs->Errors.empty());
+      EXPECT_EQ(F().Image1->size(), QSize(c.width, c.height));
+      EXPECT_EQ(F().Image3->Picture().Width(), c.width);
+    } else {
+      ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
+      EXPECT_EQ(form.Dialogs->Errors[0],
+                file + QStringLiteral(": 画像が大きすぎるため読み込めません（%1 × %2 ピクセル）")
+                           .arg(c.width)
+                           .arg(c.height));
+      EXPECT_FALSE(F().Image1->HasPicture());
+    }
+  }
+}
+
 TEST_F(ImageFiles, CtrlVPastesTheOpponentScreenshotOutsideTextBoxes) {
   const rtl::TBitmap shot = analysis::SyntheticFormationShot({6, 7, 8, 9, 10});
   apptest::PutImageOnClipboard(shot);

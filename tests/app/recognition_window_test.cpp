@@ -9,6 +9,7 @@
 #include "AnalysisWindowSupport.h"
 #include "analysis/IconFeatures.h"
 #include "analysis/Recognition.h"
+#include "analysis/TekiShot.h"
 #include "rtl/floatformat.h"
 
 namespace {
@@ -118,6 +119,7 @@ struct RefusalCase {
   const char* label;
   int width, height, d;  // d: the strip the size adjustment measures; 0 for no picture
   bool refused;
+  bool enormous = false;  // refused because the adjustment needs too large a picture
 };
 
 const RefusalCase kRefusals[] = {
@@ -128,6 +130,7 @@ const RefusalCase kRefusals[] = {
     {"narrower than the right scan", 45, 60, 30, true},
     {"a strip of width zero", 100, 60, -50, true},
     {"shrunk below 51 rows", 700, 60, 660, true},
+    {"enlarged beyond the largest picture", 60, 60, 2, true, true},
 };
 
 class RecognitionRefusal : public RecognitionWindow,
@@ -156,7 +159,9 @@ TEST_P(RecognitionRefusal, UnreadableShotIsRefusedBeforeAnyChange) {
     EXPECT_EQ(Slots(), QStringList(5, kUnknown));
     return;
   }
-  EXPECT_EQ(form.Dialogs->Errors, std::vector<QString>{analysis::TooSmallShotMessage()});
+  const QString message =
+      c.enormous ? analysis::EnormousScaleMessage() : analysis::TooSmallShotMessage();
+  EXPECT_EQ(form.Dialogs->Errors, std::vector<QString>{message});
   EXPECT_EQ(F().Image1->Picture().Image(), before);
   EXPECT_EQ(F().Image1->size(), sizeBefore);
   EXPECT_EQ(F().Memo1->toPlainText(), memoBefore);

@@ -86,10 +86,11 @@ TEST_P(DamagedBattleDatabase, LoadsTheNewestCopyThatReadsAndOverwritesNoBackup) 
     ASSERT_EQ(form.Dialogs->Messages.size(), 1u);
     const QString& message = form.Dialogs->Messages[0];
     EXPECT_TRUE(message.contains(QStringLiteral("Party.dfm"))) << message.toStdString();
-    if (c.loadedFrom)
+    if (c.loadedFrom) {
       EXPECT_TRUE(message.contains(QStringLiteral("バックアップ %1 を読み込みました")
                                        .arg(QLatin1String(c.loadedFrom))))
           << message.toStdString();
+    }
     // The damaged database is kept aside under a new name, never deleted.
     const QStringList aside = FilesStartingWith(folder, QStringLiteral("Party.dfm.damaged-"));
     if (damaged.contains(QStringLiteral("Party.dfm"))) {
@@ -110,7 +111,9 @@ TEST_P(DamagedBattleDatabase, LoadsTheNewestCopyThatReadsAndOverwritesNoBackup) 
       c.loadedFrom ? QStringList{"party.ba1", "party.ba2", "party.ba3"}
                    : QStringList{"Party.bak", "party.ba1", "party.ba2", "party.ba3"};
   for (const QString& name : keptAsTheyWere) EXPECT_EQ(folder.Read(name), before[name]) << name.toStdString();
-  if (c.loadedFrom) EXPECT_EQ(folder.Read("Party.bak"), folder.Read("Party.dfm"));
+  if (c.loadedFrom) {
+    EXPECT_EQ(folder.Read("Party.bak"), folder.Read("Party.dfm"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedBattleDatabase, ::testing::ValuesIn(kDamages),

@@ -7,10 +7,12 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
+#include "app/Controls.h"
 #include "persistence/resfile.h"
 #include "RecordTexts.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
+#include "rtl/errors.h"
 
 namespace {
 
@@ -41,6 +43,17 @@ class ToolsWindow : public ::testing::Test {
     (*form)->show();
   }
   app::TForm1* F() { return form->Form.get(); }
+  // The formations of the battle file on disk, read back.
+  QStringList SavedParties() {
+    rtl::TDataModule reread(nullptr);
+    persistence::ReadComponentResFile(folder.File("Party.dfm"), &reread);
+    auto* book = dynamic_cast<records::TBook*>(reread.FindComponent("Book_ID2"));
+    QStringList parties;
+    if (!book) return {"no Book_ID2"};
+    for (int i = 0; i < book->Items()->Count(); ++i)
+      parties << RecordAt(book, i)->GetStringByName("party");
+    return parties;
+  }
 };
 
 }  // namespace
@@ -83,6 +96,123 @@ TEST_F(ToolsWindow, AShortLineStopsTheBuildWithNothingWritten) {
   EXPECT_EQ(F()->DBook->Items()->Count(), 0);
 }
 
+TEST_F(ToolsWindow, AFailedBuildChangesNoDatabaseButSetsThePickedCharacter) {
+  folder.Write("chara.csv", "A,X,P,Alpha\r\nA,X,Q,Beta\r\n");
+  Start();  // the fallback import: Alpha and Beta
+  F()->Label4->setText("A,B,C,D,E");
+  F()->Button12->click();
+  F()->close();  // both databases on disk
+  const QByteArray charaFile = folder.Read("Chara.dfm");
+  const QByteArray partyFile = folder.Read("Party.dfm");
+  form.reset();
+  Start();
+  records::TBook* book = F()->DBook;
+  records::TRefItem* alpha = book->FindChildByText("CharaName", "Alpha");
+  records::TRefItem* beta = book->FindChildByText("CharaName", "Beta");
+  ASSERT_NE(alpha, nullptr);
+  F()->DChara = beta;
+  folder.Write("chara.csv", "A,X,P,Alpha\r\nA,X\r\n");
+  F()->Button1->click();
+  ASSERT_EQ(form->Dialogs->Errors.size(), 1u);
+  EXPECT_TRUE(form->Dialogs->Errors[0].contains("(2)"));
+  // The search of line 1 ran before line 2 stopped the build.
+  EXPECT_EQ(F()->DChara, alpha);
+  ASSERT_EQ(F()->DBook, book);
+  EXPECT_EQ(book->Items()->Count(), 2);
+  EXPECT_EQ(folder.Read("Chara.dfm"), charaFile);
+  EXPECT_EQ(folder.Read("Party.dfm"), partyFile);
+}
+
+TEST_F(ToolsWindow, AnEmptyCsvFileIsRefusedAndChangesNothing) {
+  Start();
+  auto* battle = new records::TRefItem(F()->PartyContainer);
+  F()->BBook->Add(battle);
+  battle->AddDocument("party", "A,B,C,D,E");
+  auto* chara = new records::TRefItem(F()->CharaContainer);
+  F()->DBook->Add(chara);
+  chara->AddDocument("CharaName", "Alpha");
+  records::TBook* charaBook = F()->DBook;
+  records::TBook* battleBook = F()->BBook;
+  for (const char* name : {"chara.csv", "battle.csv"}) {
+    folder.Write(name, "");
+    form->Dialogs->Messages.clear();
+    (QString(name) == "chara.csv" ? F()->Button1 : F()->Button27)->click();
+    EXPECT_EQ(form->Dialogs->Messages,
+              std::vector<QString>{QString(name) + " に行がないため、作成を中止します"});
+    EXPECT_TRUE(form->Dialogs->Errors.empty());
+  }
+  EXPECT_FALSE(folder.Exists("chara.dfm"));
+  ASSERT_EQ(F()->DBook, charaBook);
+  EXPECT_EQ(charaBook->Items()->Count(), 1);
+  ASSERT_EQ(F()->BBook, battleBook);
+  EXPECT_EQ(battleBook->Items()->Count(), 1);
+}
+
+TEST_F(ToolsWindow, ABattleFileWithAShortLineChangesNothing) {
+  Start();
+  auto* battle = new records::TRefItem(F()->PartyContainer);
+  F()->BBook->Add(battle);
+  battle->AddDocument("party", "A,B,C,D,E");
+  records::TBook* battleBook = F()->BBook;
+  const QString memo = F()->Memo1->toPlainText();
+  const std::pair<const char*, const char*> files[] = {
+      {"x,F,G,H,I,J\r\nx,K,L\r\n", "(3)"},
+      {"x,F,G,H,I,J\r\n\r\nx,K,L,M,N,O\r\n", "(1)"},
+      {"x,F,G,H,I\r\n", "(5)"},
+  };
+  for (const auto& [text, index] : files) {
+    folder.Write("battle.csv", text);
+    form->Dialogs->Errors.clear();
+    F()->Button27->click();
+    ASSERT_EQ(form->Dialogs->Errors.size(), 1u);
+    EXPECT_TRUE(form->Dialogs->Errors[0].contains(index)) << form->Dialogs->Errors[0].toStdString();
+    ASSERT_EQ(F()->BBook, battleBook);
+    EXPECT_EQ(battleBook->Items()->Count(), 1);
+    EXPECT_EQ(F()->Memo1->toPlainText(), memo);
+  }
+  // The close writes the battle book as it was.
+  F()->close();
+  EXPECT_EQ(SavedParties(), QStringList{"A,B,C,D,E"});
+}
+
+TEST_F(ToolsWindow, LoadingTheCharacterDatabaseKeepsABattleBookInMemory) {
+  folder.Write("chara.csv", "A,X,P,Alpha\r\n");
+  form = std::make_unique<TTestForm>(folder, "kanri_mode");  // not shown: nothing loaded
+  F()->CreatePartyContainer(F());
+  auto* battle = new records::TRefItem(F()->PartyContainer);
+  F()->BBook->Add(battle);
+  battle->AddDocument("party", "A,B,C,D,E");
+  records::TBook* battleBook = F()->BBook;
+  F()->Button21->click();
+  ASSERT_NE(F()->DBook, nullptr);
+  EXPECT_EQ(F()->DBook->Items()->Count(), 1);  // the fallback import
+  ASSERT_EQ(F()->BBook, battleBook);
+  EXPECT_EQ(battleBook->Items()->Count(), 1);
+  // Once loaded, the button does nothing.
+  records::TBook* charaBook = F()->DBook;
+  F()->Button21->click();
+  EXPECT_EQ(F()->DBook, charaBook);
+  EXPECT_TRUE(form->Dialogs->Errors.empty());
+}
+
+TEST_F(ToolsWindow, ACharacterRebuildKeepsTheBattlesRecordedSinceStart) {
+  folder.Write("chara.csv", "A,X,P,Alpha\r\n");
+  Start();
+  F()->Label4->setText("A,B,C,D,E");
+  F()->Button12->click();
+  ASSERT_EQ(F()->Edit2->text(), "登録Party数= 1");
+  records::TBook* battleBook = F()->BBook;
+  F()->Button1->click();
+  ASSERT_TRUE(form->Dialogs->Errors.empty());
+  EXPECT_EQ(F()->DBook->Items()->Count(), 1);
+  // The battle book in memory is the same, so the list and the count still hold.
+  EXPECT_EQ(F()->BBook, battleBook);
+  EXPECT_EQ(F()->BattleIndex.DTekiList, QStringList{"A,B,C,D,E"});
+  EXPECT_EQ(F()->Edit2->text(), "登録Party数= 1");
+  F()->close();
+  EXPECT_EQ(SavedParties(), QStringList{"A,B,C,D,E"});
+}
+
 TEST_F(ToolsWindow, TreeFromTheCsvFile) {
   Start();
   folder.Write("chara.csv", "A,X,P,Alpha\r\nA,X,Q,Beta\r\nA,X,Q,\r\n");
@@ -92,11 +222,19 @@ TEST_F(ToolsWindow, TreeFromTheCsvFile) {
             (QStringList{"A", "  X", "    P", "      Alpha", "    Q", "      Beta", "      "}));
   F()->MakeTreeViewByCSV();
   EXPECT_EQ(TreeLines(F()->TreeView1).size(), 14);
-  // A short line stops with the nodes added for the lines before.
-  folder.Write("chara.csv", "A,X,P,Alpha\r\nB,Y\r\n");
-  F()->Button30->click();
-  EXPECT_EQ(TreeLines(F()->TreeView1), (QStringList{"A", "  X", "    P", "      Alpha"}));
-  EXPECT_EQ(form->Dialogs->Errors.size(), 1u);
+  // A short line stops with the nodes added for the lines before, and the
+  // error names its first missing field.
+  const std::pair<const char*, const char*> shortLines[] = {
+      {"B,Y", "2"}, {"", "0"}, {"B", "1"}, {"B,Y,R", "3"}};
+  for (const auto& [line, index] : shortLines) {
+    folder.Write("chara.csv", QByteArray("A,X,P,Alpha\r\n") + line + "\r\nC,Z,S,Gamma\r\n");
+    form->Dialogs->Errors.clear();
+    F()->Button30->click();
+    EXPECT_EQ(TreeLines(F()->TreeView1), (QStringList{"A", "  X", "    P", "      Alpha"}));
+    EXPECT_EQ(form->Dialogs->Errors,
+              std::vector<QString>{rtl::Format(rtl::msg::ListIndexError, {index})})
+        << line;
+  }
 }
 
 TEST_F(ToolsWindow, BattleImportReplacesTheBattleBook) {

@@ -23,6 +23,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 namespace clitest {
 
 inline QString RecognizeProgram() { return QStringLiteral(VELDA_RECOGNIZE); }
+inline QString DbProgram() { return QStringLiteral(VELDA_DB); }
 inline QString DemoDir() { return QStringLiteral(VELDA_DEMO_DIR); }
 inline QString DemoShotPath(const QString& fileName) {
   return DemoDir() + QStringLiteral("/screenshots/") + fileName;

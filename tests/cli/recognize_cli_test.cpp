@@ -14,6 +14,9 @@
 #include "DemoData.h"
 #include "analysis/Recognition.h"
 #include "analysis/TekiShot.h"
+#include "persistence/resfile.h"
+#include "records/Book.h"
+#include "rtl/datamodule.h"
 
 namespace {
 
@@ -118,7 +121,8 @@ TEST(RecognizeDemo, JsonHasTheDocumentedShapeAndAgreesWithTheText) {
   const QJsonDocument document = QJsonDocument::fromJson(json.Out.toUtf8(), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   ASSERT_TRUE(document.isObject());
-  EXPECT_EQ(document.object().keys(), QStringList{"results"});
+  EXPECT_EQ(document.object().keys(), (QStringList{"results", "skipped"}));
+  EXPECT_EQ(document.object()["skipped"].toArray(), QJsonArray());
   const QJsonArray results = document.object()["results"].toArray();
   ASSERT_EQ(results.size(), qsizetype(cli::DemoShots().size()));
 
@@ -287,12 +291,61 @@ TEST_P(RecognizeDataFolder, ReadsBothDatabasesAsTheProgramDoes) {
 INSTANTIATE_TEST_SUITE_P(Folders, RecognizeDataFolder, ::testing::ValuesIn(kDataCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST(RecognizeDataFolder, CharactersWithBrokenParametersAreNamedOnceOnStderr) {
+  QTemporaryDir dir;
+  {
+    rtl::TDataModule container(nullptr);
+    auto* book = new records::TBook(&container);
+    book->SetName("Book_ID1");
+    for (const auto& [name, para] : {std::pair{"壊れ", "1,x,3"}, std::pair{"良い", "1,2,3"},
+                                     std::pair{"空欄", "1,,3"}}) {
+      auto* record = new records::TRefItem(&container);
+      book->Add(record);
+      record->AddDocument("CharaName", QString::fromUtf8(name));
+      record->AddDocument("GazouPara", QString::fromUtf8(para));
+    }
+    persistence::WriteComponentResFile(dir.filePath("Chara.dfm"), &container);
+  }
+  const QString skipped = analysis::RejectedParaMessage("壊れ") + "\n" +
+                          analysis::RejectedParaMessage("空欄") + "\n";
+  const QStringList shots = AllShotPaths().mid(0, 2);
+  const clitest::TRun text = Recognize(DataArgs(dir.path()) + shots);
+  EXPECT_EQ(text.ExitCode, 0);
+  EXPECT_EQ(text.Err, skipped);
+  EXPECT_EQ(text.Out.count("  スロット1: "), 2);
+  const clitest::TRun json = Recognize(DataArgs(dir.path()) + QStringList{"--json"} + shots);
+  EXPECT_EQ(json.ExitCode, 0);
+  EXPECT_EQ(json.Err, skipped);
+  const QJsonObject document = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+  EXPECT_EQ(document["skipped"].toArray(), QJsonArray({"壊れ", "空欄"}));
+  EXPECT_EQ(document["results"].toArray().size(), 2);
+}
+
 TEST(RecognizeCommandLine, WithoutScreenshotOrWithAnUnknownOptionShowsTheUsage) {
   for (const QStringList& args : {QStringList{}, QStringList{"--data", clitest::DemoDir()},
-                                  QStringList{"--frobnicate", "x.png"}}) {
+                                  QStringList{"--frobnicate", "x.png"},
+                                  QStringList{"--frobnicate", "--help"}}) {
     const clitest::TRun run = Recognize(args);
     EXPECT_EQ(run.ExitCode, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(run.Err.startsWith("usage: velda-recognize")) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+TEST(CommandLinePrograms, HelpPrintsTheUsageOnStandardOutput) {
+  const std::pair<QString, QString> programs[] = {{clitest::RecognizeProgram(), "velda-recognize"},
+                                                 {clitest::DbProgram(), "velda-db"}};
+  for (const auto& [program, name] : programs) {
+    SCOPED_TRACE(name.toStdString());
+    const clitest::TRun help = clitest::Run(program, {"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Out.startsWith("usage: " + name + " ")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.endsWith("\n"));
+    EXPECT_EQ(help.Err, "");
+    const clitest::TRun wrong = clitest::Run(program, {"--no-such-option"});
+    EXPECT_EQ(wrong.ExitCode, 2);
+    EXPECT_EQ(wrong.Err, help.Out);
+    EXPECT_EQ(wrong.Out, "");
   }
 }
 

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include "records/Book.h"
+#include "rtl/memorystream.h"
 #include "stream_test_util.h"
 
 using namespace persistence_test;
@@ -107,6 +110,38 @@ TEST_F(ResourceFile, NonAsciiClassNameTakesTheLongForm) {
   auto target = NewContainer();
   persistence::ResourceToComponent(image, target.get());
   EXPECT_EQ(target->Name(), QStringLiteral("_1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Screenshots around the size from which the writer leaves them in place.
+TEST_F(ResourceFile, LargeBinariesLeftInPlaceGiveTheSameBytesAsOneBuffer) {
+  auto source = NewContainer();
+  records::TRefItem* record = BuildWorkedExample(*source);
+  const qsizetype deferred = persistence::TStreamWriter::kDeferredSize;
+  int n = 0;
+  for (qsizetype size : {qsizetype(0), qsizetype(100), deferred - 1, deferred, 3 * deferred}) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 + n);
+    rtl::TMemoryStream stream(bytes);
+    record->SetRichTextByName(QStringLiteral("Shot%1").arg(n++), stream, QString());
+  }
+  QByteArray stream;
+  persistence::AppendComponentStream(source.get(), stream);  // one buffer, nothing left out
+
+  const persistence::TResourceImage image = persistence::ComponentToResourceImage(source.get());
+  EXPECT_EQ(image.blocks.size(), 2u);
+  QByteArray joined;
+  for (QByteArrayView piece : image.Pieces()) joined.append(piece);
+  const qsizetype offset = persistence::ResourceStreamOffset(joined);
+  EXPECT_EQ(joined.mid(offset), stream);
+  EXPECT_EQ(qFromLittleEndian<quint32>(joined.constData() + offset - 4), quint32(stream.size()));
+  EXPECT_EQ(persistence::ComponentToResource(source.get()), joined);
+  const QString path = PathOf("Party.dfm");
+  persistence::WriteComponentResFile(path, source.get());
+  EXPECT_EQ(Contents(path), joined);
 }
 
 }  // namespace

@@ -243,6 +243,25 @@ TEST_F(VesselTest, FindChildByTextComparesTheReadTextExactly) {
   EXPECT_EQ(book->FindChildByText(QStringLiteral("party"), QStringLiteral("X")), c);
 }
 
+TEST_F(VesselTest, IndexByTextFindsWhatFindChildByTextFinds) {
+  auto* plain = new TDataItem(&container);  // a record of the base kind hides later ones
+  book->Add(plain);
+  const QString texts[] = {QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("X  \r\n"),
+                           QStringLiteral("Y"), QStringLiteral("  "), QStringLiteral("Z")};
+  plain->SetTextByName(QStringLiteral("party"), texts[0]);
+  for (const QString& text : texts) AddRecord()->SetTextByName(QStringLiteral("party"), text);
+  AddRecord();  // no "party" at all: read as the empty text
+  const QHash<QString, TRefItem*> index = book->IndexByText(QStringLiteral("party"));
+  const QString searched[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+                              QString(), QStringLiteral("X "), QStringLiteral("W")};
+  for (const QString& text : searched)
+    EXPECT_EQ(index.value(text, nullptr), book->FindChildByText(QStringLiteral("party"), text))
+        << text.toStdString();
+  ASSERT_TRUE(index.contains(QStringLiteral("Y")));
+  EXPECT_EQ(index.value(QStringLiteral("Y")), nullptr);
+  EXPECT_EQ(index.size(), 4);  // Y, X, the empty text, Z
+}
+
 TEST_F(VesselTest, DestroyingTheContainerFreesEverythingOnce) {
   for (int i = 0; i < 1000; ++i) AddRecord();
   EXPECT_EQ(container.ComponentCount(), 1001);

@@ -21,6 +21,12 @@ std::vector<QStringList> Lines(std::initializer_list<QString> lines) {
   return out;
 }
 
+std::vector<QStringList> LinesOf(const std::vector<const char*>& lines) {
+  std::vector<QStringList> out;
+  for (const char* line : lines) out.push_back(rtl::SplitCommaStrict(QString::fromUtf8(line)));
+  return out;
+}
+
 TBook* BookOf(rtl::TDataModule& container, const QString& name) {
   return dynamic_cast<TBook*>(container.FindComponent(name));
 }
@@ -48,9 +54,11 @@ class CurrentBook : public ::testing::Test {
 TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   Chara("Alpha")->AddDocument("GazouPara", "1,2,3");
   Chara("Beta");  // no parameters yet
-  tools::CharaBuild build = tools::BuildCharaDatabase(
-      Lines({"A,X,P,Alpha", "A,X,Q,Beta,memo", "\"A,B\",X,P,Gamma", "A,X,P,", "A,X,P,Alpha "}), book);
-  TBook* built = BookOf(*build.container, "Book_ID1");
+  records::TRefItem* found = new TRefItem(&container);  // not in the book: the build sets it
+  const auto container = tools::BuildCharaDatabase(
+      Lines({"A,X,P,Alpha", "A,X,Q,Beta,memo", "\"A,B\",X,P,Gamma", "A,X,P,", "A,X,P,Alpha "}), book,
+      found);
+  TBook* built = BookOf(*container, "Book_ID1");
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(built->Items()->Count(), 5);
   EXPECT_EQ(RecordAt(built, 0)->ID(), 1u);
@@ -67,18 +75,63 @@ TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   EXPECT_EQ(RecordAt(built, 3)->FindText("CharaName")->Strings()->Count(), 0);
   // The untrimmed field never finds the trimmed name.
   EXPECT_EQ(RecordAt(built, 4)->FindText("GazouPara"), nullptr);
-  EXPECT_EQ(build.lastFound, nullptr);
+  EXPECT_EQ(found, nullptr);  // the last line's search
   EXPECT_EQ(book->Items()->Count(), 2);  // the current book is untouched
 }
 
-TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
-  try {
-    tools::BuildCharaDatabase(Lines({"A,X,P,Alpha", "A,X"}), book);
-    FAIL();
-  } catch (const rtl::EListError& e) {
-    EXPECT_TRUE(e.Message().contains("(2)"));
+TEST_F(CurrentBook, TheFirstRecordOfANameGivesTheParametersAndTheLastSearchStays) {
+  TRefItem* first = Chara("Alpha");
+  first->AddDocument("GazouPara", "1,2,3");
+  Chara("Alpha")->AddDocument("GazouPara", "9,9,9");
+  TRefItem* beta = Chara("Beta");
+  struct Case {
+    QStringList lines;
+    QString alphaParameters;
+    TRefItem* lastFound;
+  };
+  const Case cases[] = {
+      {{"A,X,P,Alpha", "A,X,P,Beta"}, "1,2,3", beta},
+      {{"A,X,P,Beta", "A,X,P,Alpha", "A,X,P,Alpha"}, "1,2,3", first},
+      {{"A,X,P,Alpha", "A,X,P,Gamma"}, "1,2,3", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<QStringList> lines;
+    for (const QString& line : c.lines) lines.push_back(rtl::SplitCommaStrict(line));
+    TRefItem* found = nullptr;
+    const auto container = tools::BuildCharaDatabase(lines, book, found);
+    TBook* built = BookOf(*container, "Book_ID1");
+    for (int i = 0; i < built->Items()->Count(); ++i) {
+      if (RecordAt(built, i)->GetStringByName("CharaName") == "Alpha") {
+        EXPECT_EQ(RecordAt(built, i)->GetStringByName("GazouPara"), c.alphaParameters);
+      }
+    }
+    EXPECT_EQ(found, c.lastFound) << c.lines.join('|').toStdString();
   }
-  EXPECT_THROW(tools::BuildCharaDatabase(Lines({"A,X,P,Alpha", ""}), book), rtl::EListError);
+}
+
+TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
+  records::TRefItem* alpha = Chara("Alpha");
+  records::TRefItem* const before = new TRefItem(&container);  // not in the book
+  struct Case {
+    std::vector<const char*> lines;
+    const char* index;                // of the first missing field
+    records::TRefItem* found;         // the search of the line before the short one
+  } cases[] = {
+      {{"A,X,P,Alpha", "A,X"}, "(2)", alpha},
+      {{"A,X,P,Alpha", ""}, "(0)", alpha},
+      {{"A,X,P,Alpha", "A,X,P,Nobody", "A,X,P"}, "(3)", nullptr},
+      {{"A"}, "(1)", before},  // no search ran: unchanged
+  };
+  for (const Case& c : cases) {
+    records::TRefItem* found = before;
+    try {
+      tools::BuildCharaDatabase(LinesOf(c.lines), book, found);
+      ADD_FAILURE() << c.index;
+    } catch (const rtl::EListError& e) {
+      EXPECT_TRUE(e.Message().contains(c.index)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(found, c.found) << c.index;
+  }
 }
 
 TEST(CsvFiles, Utf8WithMarkAndCodePage932GiveTheSameDatabase) {
@@ -92,8 +145,9 @@ TEST(CsvFiles, Utf8WithMarkAndCodePage932GiveTheSameDatabase) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    tools::CharaBuild build = tools::BuildCharaDatabase(rtl::ReadCsvFile(f.fileName()), nullptr);
-    TBook* built = BookOf(*build.container, "Book_ID1");
+    records::TRefItem* found = nullptr;
+    const auto container = tools::BuildCharaDatabase(rtl::ReadCsvFile(f.fileName()), nullptr, found);
+    TBook* built = BookOf(*container, "Book_ID1");
     ASSERT_EQ(built->Items()->Count(), 2);
     dumps << testsupport::NamedTexts(RecordAt(built, 0)).join("|") + testsupport::NamedTexts(RecordAt(built, 1)).join("|");
   }
@@ -121,6 +175,30 @@ TEST(BattleImport, FormationAndRemarksFromFields) {
                                         [](const QString&) {}),
                rtl::EListError);
   EXPECT_EQ(book->Items()->Count(), 4);
+}
+
+TEST(BattleImport, EveryLineIsCheckedBeforeAnyRecordIsMade) {
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  struct Case {
+    std::vector<const char*> lines;
+    const char* index;  // of the first missing field of the first short line
+  } cases[] = {
+      {{"x,A,B,C,D,E", "x,A,B,C,D"}, "(5)"},
+      {{"x,A,B,C,D,E", "", "x,A,B,C,D,E"}, "(1)"},
+      {{"x,A,B,C,D,E", "x,A,B"}, "(3)"},
+  };
+  for (const Case& c : cases) {
+    QStringList log;
+    try {
+      tools::ImportBattleLines(LinesOf(c.lines), *book, container, [&](const QString& s) { log << s; });
+      ADD_FAILURE() << c.index;
+    } catch (const rtl::EListError& e) {
+      EXPECT_TRUE(e.Message().contains(c.index)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(book->Items()->Count(), 0) << c.index;
+    EXPECT_TRUE(log.isEmpty()) << c.index;
+  }
 }
 
 TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
@@ -159,4 +237,22 @@ TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
     EXPECT_EQ(out.Bytes(), shots[i]);
     EXPECT_EQ(r->Binaries()->Count(), 1);
   }
+}
+
+TEST(CsvProgress, EveryLineAndRecordDoneIsReported) {
+  const std::vector<QStringList> lines = Lines({"x,A,B,C,D,E", "x,F,G,H,I,J", "x,K,L,M,N,O"});
+  const std::vector<std::pair<qint64, qint64>> expected{{1, 3}, {2, 3}, {3, 3}};
+  std::vector<std::pair<qint64, qint64>> reports;
+  auto report = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
+  TRefItem* found = nullptr;
+  tools::BuildCharaDatabase(lines, nullptr, found, report);
+  EXPECT_EQ(reports, expected);
+  reports.clear();
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  tools::ImportBattleLines(lines, *book, container, [](const QString&) {}, report);
+  EXPECT_EQ(reports, expected);
+  reports.clear();
+  tools::MakeRenumberedCopy(*book, report);
+  EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The one application object of the benchmark program, on the offscreen
+// platform, made on first use; message boxes that record instead of waiting.
+#include <QApplication>
+#include <QStringList>
+
+#include "app/Dialogs.h"
+
+namespace bench {
+
+inline void EnsureApplication() {
+  if (qApp) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "velda-bench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+class TSilentDialogs : public app::TDialogs {
+ public:
+  void ShowMessage(QWidget*, const QString&) override {}
+  void ShowError(QWidget*, const QString& message) override { Errors << message; }
+  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
+  QStringList Errors;
+};
+
+}  // namespace bench
