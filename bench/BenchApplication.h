@@ -22,6 +22,12 @@ class TSilentDialogs : public app::TDialogs {
   void ShowMessage(QWidget*, const QString&) override {}
   void ShowError(QWidget*, const QString& message) override { Errors << message; }
   std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
+  app::TSaveFailureChoice AskSaveFailure(QWidget*, const QString& message) override {
+    Errors << message;
+    return app::TSaveFailureChoice::KeepOpen;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return {}; }
+  bool Confirm(QWidget*, const QString&) override { return false; }
   QStringList Errors;
 };
 

@@ -90,7 +90,7 @@ void TForm1::TreeView1Click(QObject*) {
     break;
   }
   if (!DBook) return;
-  DChara = DBook->FindChildByText(kCharaName, name);
+  DChara = dynamic_cast<records::TRefItem*>(DBook->FindChildByText(kCharaName, name));
   if (DChara) {
     Edit1->setText(DChara->GetStringByName(kCharaName));
     Edit2->setText(DChara->GetStringByName(QStringLiteral("GazouPara")));
@@ -143,7 +143,8 @@ void TForm1::SearchPartyExecute(QObject*) {
   Memo3->clear();
   if (result.hit < 0) return;
   Memo2->setPlainText(MemoText(result.remarks));
-  if (records::TRefItem* record = BBook ? BBook->FindChildByText(kParty, formation) : nullptr) {
+  if (auto* record = dynamic_cast<records::TRefItem*>(
+          BBook ? BBook->FindChildByText(kParty, formation) : nullptr)) {
     rtl::TMemoryStream stream;
     record->GetRichTextByName(QStringLiteral("PartyImage"), stream);
     ShowStoredScreenshot(stream.Bytes());

@@ -185,7 +185,8 @@ QString TForm1::ReadCharaDatabase(QObject* Sender) {
     }
   }
   if (DBook && !picked.isEmpty())
-    DChara = DBook->FindChildByText(QStringLiteral("CharaName"), picked);
+    DChara = dynamic_cast<records::TRefItem*>(
+        DBook->FindChildByText(QStringLiteral("CharaName"), picked));
   return note;
 }
 

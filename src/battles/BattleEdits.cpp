@@ -17,7 +17,7 @@ const QString kParty = QStringLiteral("party");
 records::TRefItem* RecordBattle(records::TBook& book, rtl::TComponent& container,
                                 const QString& formation, const QString& remarks,
                                 const QByteArray& screenshot) {
-  records::TRefItem* record = book.FindChildByText(kParty, formation);
+  auto* record = dynamic_cast<records::TRefItem*>(book.FindChildByText(kParty, formation));
   if (!record) {
     record = new records::TRefItem(&container);
     book.Add(record);
@@ -30,7 +30,7 @@ records::TRefItem* RecordBattle(records::TBook& book, rtl::TComponent& container
 }
 
 bool DeleteBattle(records::TBook& book, const QString& formation) {
-  records::TRefItem* record = book.FindChildByText(kParty, formation);
+  records::TDataItem* record = book.FindChildByText(kParty, formation);
   delete record;
   return record != nullptr;
 }

@@ -42,9 +42,8 @@ rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root)
 }
 
 void TStreamReader::ReadSignature() {
-  if (FIn.Remaining() < 4 || std::memcmp(FIn.Current(), kFilerSignature, 4) != 0)
-    RaiseInvalidStream();
-  FIn.Skip(4);
+  // Data that ends before four bytes is a read error, like any early end.
+  if (std::memcmp(FIn.Take(4), kFilerSignature, 4) != 0) RaiseInvalidStream();
 }
 
 rtl::TComponent* TStreamReader::ReadRootComponent(rtl::TComponent* root) {
@@ -190,10 +189,8 @@ void TStreamReader::ReadPropertyValue(rtl::TPersistent* instance, const rtl::Pro
       prop.setOrd(*instance, static_cast<quint32>(ReadInteger()));
       return;
     case rtl::PropKind::Enumeration: {
-      const QString ident = ReadIdent();
-      const auto it = std::find_if(
-          prop.enumNames.begin(), prop.enumNames.end(),
-          [&](const QString& n) { return n.compare(ident, Qt::CaseInsensitive) == 0; });
+      // Value names are matched exactly: letter case counts.
+      const auto it = std::find(prop.enumNames.begin(), prop.enumNames.end(), ReadIdent());
       if (it == prop.enumNames.end()) RaiseInvalidValue();
       prop.setOrd(*instance, it - prop.enumNames.begin());
       return;
@@ -230,6 +227,7 @@ void TStreamReader::ReadObjectValue(rtl::TPersistent* instance, const rtl::PropI
       // not a component cannot be replaced by one.
       if (prop.kind != rtl::PropKind::ComponentRef) RaiseInvalidValue();
       FFixups.push_back(Fixup{instance, &prop, name, FItemStack});
+      if (!FItemStack.empty()) ++FFixupsInItems;
       return;
     }
   }
@@ -261,7 +259,9 @@ void TStreamReader::ReadCollection(rtl::TCollection* collection) {
 }
 
 void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
-  if (FFixups.empty()) return;
+  // Only references read inside collection items can lie in one; looking at
+  // every other reference for each collection would be quadratic.
+  if (FFixupsInItems == 0) return;
   std::vector<const rtl::TCollectionItem*> items;
   for (int i = 0; i < collection.Count(); ++i) items.push_back(collection.Items(i));
   std::erase_if(FFixups, [&](const Fixup& fixup) {
@@ -269,6 +269,8 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
       return std::find(items.begin(), items.end(), it) != items.end();
     });
   });
+  FFixupsInItems = std::count_if(FFixups.begin(), FFixups.end(),
+                                 [](const Fixup& fixup) { return !fixup.items.empty(); });
 }
 
 bool TStreamReader::PendingMatches(const char* name) const {
@@ -326,6 +328,7 @@ void TStreamReader::ResolveReferences() {
     }
   }
   FFixups.clear();
+  FFixupsInItems = 0;
 }
 
 }  // namespace persistence

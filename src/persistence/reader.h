@@ -90,6 +90,7 @@ class TStreamReader final : public rtl::TReader {
   rtl::TComponent* FRoot = nullptr;
   std::vector<rtl::TComponent*> FLoaded;
   std::vector<Fixup> FFixups;
+  qsizetype FFixupsInItems = 0;  // fixups read inside collection items
   std::vector<rtl::TCollectionItem*> FItemStack;
   std::vector<std::pair<QByteArray, const rtl::ClassInfo*>> FClassCache;
   QByteArrayView FPendingName;  // the defined property being looked for

@@ -18,6 +18,9 @@ constexpr unsigned char kEmptyEntry[32] = {0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0
                                            0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00};
 constexpr quint32 kRcDataByNumber = 0x000AFFFF;  // FF FF 0A 00
 constexpr qsizetype kHeaderWindow = 255;
+// The name of the short form lies in a 256-byte buffer: up to 255 bytes and its 00.
+constexpr qsizetype kNameBuffer = 256;
+constexpr qsizetype kNameAt = 3;
 constexpr qsizetype kMaxShortName = 64;
 constexpr qsizetype kMaxLongNameChars = 63;
 
@@ -98,6 +101,8 @@ QByteArray ComponentToResource(rtl::TComponent* container) {
 
 
 qsizetype ResourceStreamOffset(QByteArrayView resource) {
+  // Too short for the type of either form.
+  if (resource.size() < kNameAt) RaiseInvalidStream();
   // The header is looked for in the first 255 bytes; missing bytes count as 00.
   unsigned char head[kHeaderWindow] = {};
   const qsizetype got = std::min(resource.size(), kHeaderWindow);
@@ -107,11 +112,16 @@ qsizetype ResourceStreamOffset(QByteArrayView resource) {
     return 32 + static_cast<qsizetype>(qFromLittleEndian<quint32>(head + 36));
   }
   if (head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00) RaiseInvalidStream();
-  const auto* nameEnd =
-      static_cast<const unsigned char*>(std::memchr(head + 3, 0, kHeaderWindow - 3));
-  // A name that does not end within the window is no header of ours.
-  if (!nameEnd) RaiseInvalidStream();
-  return (nameEnd - head) + 7;  // past the 00, the memory flags and the data size
+  // The name runs to its first 00 byte; a file that ends first ends the name.
+  const QByteArrayView name = resource.sliced(kNameAt).first(
+      std::min(resource.size() - kNameAt, kNameBuffer));
+  qsizetype nameSize = name.indexOf('\0');
+  if (nameSize < 0) {
+    // A name that does not end within its buffer is no header of ours.
+    if (name.size() == kNameBuffer) RaiseInvalidStream();
+    nameSize = name.size();
+  }
+  return kNameAt + nameSize + 7;  // past the 00, the memory flags and the data size
 }
 
 void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container) {

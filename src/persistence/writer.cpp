@@ -284,13 +284,13 @@ void TStreamWriter::WriteText(QStringView value) {
   }
   if (m.utf8Size > std::numeric_limits<qint32>::max()) RaiseTooLarge();
   if (m.nonAscii) {
-    const QByteArray utf8 = value.toUtf8();
+    const QByteArray utf8 = ToUtf8(value, m);
     WriteValueType(TValueType::vaUTF8String);
     PutInt32(static_cast<qint32>(utf8.size()));
     Put(utf8.constData(), utf8.size());
     return;
   }
-  // Only ASCII remains; a lone surrogate is '?' as in the UTF-8 form.
+  // Only ASCII remains.
   if (m.utf8Size <= 255) {
     WriteValueType(TValueType::vaString);
     PutByte(static_cast<char>(m.utf8Size));
@@ -300,7 +300,7 @@ void TStreamWriter::WriteText(QStringView value) {
   }
   char* out = Reserve(n);
   const char16_t* p = value.utf16();
-  for (qsizetype i = 0; i < n; ++i) out[i] = p[i] < 0x80 ? static_cast<char>(p[i]) : '?';
+  for (qsizetype i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
 }
 
 void TStreamWriter::WriteBoolean(bool value) {

@@ -109,12 +109,22 @@ void TGrpItem::Assign(rtl::TPersistent* source) {
 }
 
 const rtl::ClassInfo& TBook::StaticClassInfo() {
-  static const rtl::ClassInfo info{QStringLiteral("TBook"), &TVessel::StaticClassInfo(),
-                                   &rtl::CreateComponent<TBook>, {}};
+  // GrpItems is read only: never written, refused when a stream sets it, and
+  // the head of paths into the group root.
+  static const rtl::ClassInfo info{
+      QStringLiteral("TBook"),
+      &TVessel::StaticClassInfo(),
+      &rtl::CreateComponent<TBook>,
+      {rtl::ObjectProp<TBook, TGrpItem>("GrpItems", &TBook::GrpItems, nullptr)}};
   return info;
 }
 
-TBook::TBook(rtl::TComponent* owner) : TVessel(owner), FGrpItems(new TGrpItem(this)) {}
+TBook::TBook(rtl::TComponent* owner) : TVessel(owner) {}
+
+TGrpItem* TBook::GrpItems() const {
+  if (!FGrpItems) FGrpItems = new TGrpItem(const_cast<TBook*>(this));
+  return FGrpItems;
+}
 
 TBook::~TBook() { delete FGrpItems; }
 
@@ -136,41 +146,41 @@ void TBook::SetPublishedGrpID(qint32 id) {
   FPublishGrpID = static_cast<quint32>(id);
 }
 
-TRefItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou) const {
+TDataItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou) const {
   TKSNode* top = Items();
   QString text;
   for (int i = 0; i < top->GetCount(); ++i) {
     auto* item = dynamic_cast<TDataItem*>(top->GetItem(i));
     if (!item) continue;
     item->GetTextByName(koumoku, text);
-    if (text == naiyou) return dynamic_cast<TRefItem*>(item);
+    if (text == naiyou) return item;
   }
   return nullptr;
 }
 
-QHash<QString, TRefItem*> TBook::IndexByText(const QString& koumoku) const {
+QHash<QString, TDataItem*> TBook::IndexByText(const QString& koumoku) const {
   TKSNode* top = Items();
-  QHash<QString, TRefItem*> index;
+  QHash<QString, TDataItem*> index;
   index.reserve(top->GetCount());
   QString text;
   for (int i = 0; i < top->GetCount(); ++i) {
     auto* item = dynamic_cast<TDataItem*>(top->GetItem(i));
     if (!item) continue;
     item->GetTextByName(koumoku, text);
-    // The first record of a text hides later ones, even when it is no TRefItem.
-    if (!index.contains(text)) index.insert(text, dynamic_cast<TRefItem*>(item));
+    // The first record of a text hides later ones.
+    if (!index.contains(text)) index.insert(text, item);
   }
   return index;
 }
 
 void TBook::GetChildren(const GetChildProc& proc, rtl::TComponent* root) {
   Items()->GetChildren(proc, root);
-  FGrpItems->GetChildren(proc, root);
+  if (FGrpItems) FGrpItems->GetChildren(proc, root);
 }
 
 void TBook::SetChildOrder(rtl::TComponent* child, int order) {
   Items()->SetChildOrder(child, order);
-  FGrpItems->SetChildOrder(child, order);
+  if (FGrpItems) FGrpItems->SetChildOrder(child, order);
 }
 
 }  // namespace records

@@ -63,21 +63,23 @@ class TBook : public TVessel {
   explicit TBook(rtl::TComponent* owner);
   ~TBook() override;
 
-  TGrpItem* GrpItems() const { return FGrpItems; }
+  // Made when first asked for: a file can hold millions of empty books.
+  TGrpItem* GrpItems() const;
   void Add(TDataItem* item) override;
   void AddGrp(TGrpItem* oyaItem, TGrpItem* koItem);
   void SetPublishedGrpID(qint32 id);
   // The first record whose named text koumoku equals naiyou exactly, or null.
-  TRefItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
+  // The record may be a data item of any kind.
+  TDataItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
   // What FindChildByText(koumoku, text) gives, for every text of the book at
   // once: one pass, for callers that search many times in an unchanged book.
-  QHash<QString, TRefItem*> IndexByText(const QString& koumoku) const;
+  QHash<QString, TDataItem*> IndexByText(const QString& koumoku) const;
 
   void GetChildren(const GetChildProc& proc, rtl::TComponent* root) override;
   void SetChildOrder(rtl::TComponent* child, int order) override;
 
  private:
-  TGrpItem* FGrpItems = nullptr;
+  mutable TGrpItem* FGrpItems = nullptr;
   quint32 FPublishGrpID = 0;
 };
 

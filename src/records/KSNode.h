@@ -18,7 +18,7 @@ class TKSNode : public rtl::TComponent {
 
   void Assign(rtl::TPersistent* source) override;
 
-  int GetCount() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
+  int GetCount() const;
   int Count() const { return GetCount(); }
   // Null when the node never had a child list.
   TKSNode* GetItem(int index) const;
@@ -41,8 +41,17 @@ class TKSNode : public rtl::TComponent {
   void SetParentComponent(rtl::TComponent* value) override;
 
  private:
-  std::unique_ptr<std::vector<TKSNode*>> FItems;
+  struct ChildList;
+  // Applies recorded moves and closes holes, so that positions are slots.
+  void Settle() const;
+  // Records that the last child, just appended, moves to position.
+  void RecordMove(int position);
+  // The position of a last child that Settle need not compute, or -1.
+  int LastChildPosition(const TKSNode* child) const;
+
+  std::unique_ptr<ChildList> FItems;
   TKSNode* FParent = nullptr;
+  int FSlot = -1;  // this node's slot in its parent's list
 };
 
 class TKSCustomRoot : public rtl::TComponent {

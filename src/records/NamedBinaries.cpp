@@ -14,27 +14,32 @@ const rtl::ClassInfo& TBinaryList::StaticClassInfo() {
 }
 
 TBinaryList::TBinaryList(rtl::TCollection* collection)
-    : rtl::TCollectionItem(collection), FBinary(std::make_unique<rtl::TMemoryStream>()) {}
+    : rtl::TCollectionItem(collection) {}
+
+rtl::TMemoryStream& TBinaryList::Content() const {
+  if (!FBinary) FBinary = std::make_unique<rtl::TMemoryStream>();
+  return *FBinary;
+}
 
 void TBinaryList::SetBinary(rtl::TMemoryStream* value) {
   if (!value) {
-    FBinary->Clear();
+    Content().Clear();
     return;
   }
-  FBinary->LoadFromStream(*value);
+  Content().LoadFromStream(*value);
 }
 
 void TBinaryList::Assign(rtl::TPersistent* value) {
   if (!value) {
     FName.clear();
-    FBinary->Clear();
+    Content().Clear();
     return;
   }
   if (auto* other = dynamic_cast<TBinaryList*>(value)) {
     if (other == this) return;
     FName = other->FName;
-    other->FBinary->SetPosition(0);
-    FBinary->SetBytes(other->FBinary->Bytes());
+    other->Content().SetPosition(0);
+    Content().SetBytes(other->Content().Bytes());
     return;
   }
   rtl::TCollectionItem::Assign(value);
@@ -51,10 +56,11 @@ void TBinaryList::DefineProperties(rtl::TFiler& filer) {
 // screenshot copies it only where the format needs it.
 void TBinaryList::ReadBinary(rtl::TMemoryStream& stream) {
   stream.SetPosition(0);
-  FBinary->SetBytes(stream.Bytes());
+  Content().SetBytes(stream.Bytes());
 }
 
 void TBinaryList::WriteBinary(rtl::TMemoryStream& stream) {
+  if (!FBinary) return;  // no bytes
   FBinary->SetPosition(0);
   stream.SetBytes(FBinary->Bytes());
   stream.SetPosition(stream.Size());

@@ -12,21 +12,24 @@ class TBinaryList : public rtl::TCollectionItem {
 
   QString Name() const { return FName; }
   void SetName(const QString& value) { FName = value; }
-  rtl::TMemoryStream* Binary() const { return FBinary.get(); }
+  rtl::TMemoryStream* Binary() const { return &Content(); }
   // Null empties the bytes; otherwise the whole content of value replaces them.
   void SetBinary(rtl::TMemoryStream* value);
   void Assign(rtl::TPersistent* value) override;
   void DefineProperties(rtl::TFiler& filer) override;
 
-  void CopyContentFrom(const TBinaryList& other) { FBinary->SetBytes(other.FBinary->Bytes()); }
-  void ClearContent() { FBinary->Clear(); }
+  void CopyContentFrom(const TBinaryList& other) { Content().SetBytes(other.Content().Bytes()); }
+  void ClearContent() { Content().Clear(); }
 
  private:
   void ReadBinary(rtl::TMemoryStream& stream);
   void WriteBinary(rtl::TMemoryStream& stream);
 
   QString FName;
-  std::unique_ptr<rtl::TMemoryStream> FBinary;
+  // Made when first used: a file can hold millions of empty entries.
+  rtl::TMemoryStream& Content() const;
+
+  mutable std::unique_ptr<rtl::TMemoryStream> FBinary;
 };
 
 class TBinaryCollection : public rtl::TTypedCollection<TBinaryList> {

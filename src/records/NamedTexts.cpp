@@ -20,20 +20,20 @@ const rtl::ClassInfo& TTextList::StaticClassInfo() {
 }
 
 TTextList::TTextList(rtl::TCollection* collection)
-    : rtl::TCollectionItem(collection), FStrings(std::make_unique<rtl::TStringList>()) {}
+    : rtl::TCollectionItem(collection) {}
 
-void TTextList::SetStrings(rtl::TStrings* value) { FStrings->Assign(value); }
+void TTextList::SetStrings(rtl::TStrings* value) { FStrings.Assign(value); }
 
 void TTextList::Assign(rtl::TPersistent* value) {
   if (!value) {
     FName.clear();
-    FStrings->Clear();
+    FStrings.Clear();
     return;
   }
   if (auto* other = dynamic_cast<TTextList*>(value)) {
     if (other == this) return;
     FName = other->FName;
-    FStrings->Assign(other->FStrings.get());
+    FStrings.Assign(&other->FStrings);
     return;
   }
   rtl::TCollectionItem::Assign(value);
@@ -41,7 +41,7 @@ void TTextList::Assign(rtl::TPersistent* value) {
 
 QString TTextList::ReadText() const { return TrimRightControls(FullText()); }
 
-void TTextList::SetText(const QString& text) { FStrings->SetLines(rtl::SplitLines(text)); }
+void TTextList::SetText(const QString& text) { FStrings.SetLines(rtl::SplitLines(text)); }
 
 const rtl::ClassInfo& TStringsCollection::StaticClassInfo() {
   static const rtl::ClassInfo info{QStringLiteral("TStringsCollection"),

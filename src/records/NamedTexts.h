@@ -11,23 +11,24 @@ class TTextList : public rtl::TCollectionItem {
 
   QString Name() const { return FName; }
   void SetName(const QString& value) { FName = value; }
-  rtl::TStringList* Strings() const { return FStrings.get(); }
-  rtl::TStrings* GetStrings() const { return FStrings.get(); }
+  rtl::TStringList* Strings() const { return &FStrings; }
+  rtl::TStrings* GetStrings() const { return &FStrings; }
   void SetStrings(rtl::TStrings* value);
   void Assign(rtl::TPersistent* value) override;
 
   // Every line followed by CR LF.
-  QString FullText() const { return FStrings->Text(); }
+  QString FullText() const { return FStrings.Text(); }
   // The full text without trailing characters of code 32 or less.
   QString ReadText() const;
   void SetText(const QString& text);
 
-  void CopyContentFrom(const TTextList& other) { FStrings->Assign(other.FStrings.get()); }
-  void ClearContent() { FStrings->Clear(); }
+  void CopyContentFrom(const TTextList& other) { FStrings.Assign(&other.FStrings); }
+  void ClearContent() { FStrings.Clear(); }
 
  private:
   QString FName;
-  std::unique_ptr<rtl::TStringList> FStrings;
+  // Held in the entry: a file can hold millions of empty entries.
+  mutable rtl::TStringList FStrings;
 };
 
 class TStringsCollection : public rtl::TTypedCollection<TTextList> {

@@ -13,7 +13,9 @@ namespace rtl {
 namespace {
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const QByteArray& bytes) {
+// longSequence tells whether a sequence of three or four bytes occurs.
+bool IsValidUtf8(const QByteArray& bytes, bool& longSequence) {
+  longSequence = false;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
   const auto* end = p + bytes.size();
   while (p < end) {
@@ -50,8 +52,15 @@ bool IsValidUtf8(const QByteArray& bytes) {
     if (p[1] < low || p[1] > high) return false;
     for (int k = 2; k < length; ++k)
       if ((p[k] & 0xC0) != 0x80) return false;
+    if (length > 2) longSequence = true;
     p += length;
   }
+  return true;
+}
+
+bool IsAscii(const QByteArray& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
 
@@ -67,7 +76,13 @@ QString DecodeText(const QByteArray& bytes) {
   if (view.startsWith("\xEF\xBB\xBF")) return Decode(QStringConverter::Utf8, view.sliced(3));
   if (view.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, view.sliced(2));
   if (view.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, view.sliced(2));
-  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
+  // Japanese text in UTF-8 takes three bytes a character, and code page 932's
+  // double-byte lead bytes 81-9F are never valid UTF-8; but pairs of half-width
+  // katakana (C2-DF followed by A1-BF) are. So text of two-byte sequences only
+  // is taken as code page 932.
+  bool longSequence = false;
+  const bool utf8 = IsValidUtf8(bytes, longSequence);
+  if (utf8 && (longSequence || IsAscii(bytes))) return QString::fromUtf8(bytes);
   return DecodeAnsi(view);
 }
 

@@ -8,7 +8,8 @@
 namespace rtl {
 
 // EF BB BF: UTF-8, FF FE: UTF-16LE, FE FF: UTF-16BE (the mark is dropped).
-// Without a mark, valid UTF-8 is read as UTF-8 and anything else as code page 932.
+// Without a mark, valid UTF-8 that holds a sequence of three or four bytes (or
+// no byte above 7F) is read as UTF-8, anything else as code page 932.
 QString DecodeText(const QByteArray& bytes);
 
 // The whole file, decoded and cut into lines as a string list's whole text.

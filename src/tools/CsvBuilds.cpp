@@ -40,9 +40,9 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringLi
   std::unique_ptr<rtl::TDataModule> container = NewContainer(QStringLiteral("Book_ID1"), book);
   static const QString kNames[] = {QStringLiteral("CharaIdx1"), QStringLiteral("CharaIdx2"),
                                    QStringLiteral("CharaIdx3"), QStringLiteral("CharaName")};
-  const QHash<QString, records::TRefItem*> byName =
+  const QHash<QString, records::TDataItem*> byName =
       currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
-                  : QHash<QString, records::TRefItem*>();
+                  : QHash<QString, records::TDataItem*>();
   const auto total = static_cast<qint64>(lines.size());
   qint64 done = 0;
   for (const QStringList& fields : lines) {
@@ -52,7 +52,7 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringLi
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    RFound = byName.value(values[3], nullptr);
+    RFound = dynamic_cast<records::TRefItem*>(byName.value(values[3], nullptr));
     if (RFound)
       record->AddDocument(QStringLiteral("GazouPara"),
                           RFound->GetStringByName(QStringLiteral("GazouPara")));

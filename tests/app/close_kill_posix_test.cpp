@@ -37,8 +37,11 @@ TEST(CloseFaults, KilledAtRandomMomentsTheNextStartFindsTheLastCloseOrNewer) {
     ExpectNextStartHolds(folder, lastClosed, run - 1);
     TTestForm form(folder);
     form->show();
+    // A kill between the two databases' writes leaves them one run apart.
+    const int characters = form->DBook->Items()->GetCount();
     const int loaded = form->BBook->Items()->GetCount();
-    AddRecord(form->CharaContainer, form->DBook, kCharaName, QStringLiteral("C%1").arg(loaded + 1));
+    AddRecord(form->CharaContainer, form->DBook, kCharaName,
+              QStringLiteral("C%1").arg(characters + 1));
     AddRecord(form->PartyContainer, form->BBook, kParty, QStringLiteral("P%1").arg(loaded + 1));
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "DatabaseTestSupport.h"
+#include "app/Controls.h"
 #include "battles/BattleIndex.h"
 
 namespace {
@@ -142,7 +143,8 @@ TEST(Load, ReloadFindsThePickedCharacterAgainByName) {
   folder.Write("chara.csv", "a,b,c,Alpha\r\na,b,c,Beta\r\n");
   TTestForm form(folder);
   form->show();
-  form->DChara = form->DBook->FindChildByText(kCharaName, QStringLiteral("Beta"));
+  form->DChara =
+      dynamic_cast<records::TRefItem*>(form->DBook->FindChildByText(kCharaName, QStringLiteral("Beta")));
   ASSERT_NE(form->DChara, nullptr);
   ASSERT_TRUE(form->Guard([&] { form->LoadingExecute(form.Form.get()); }));
   ASSERT_NE(form->DChara, nullptr);

@@ -61,7 +61,7 @@ class ToolsWindow : public ::testing::Test {
 TEST_F(ToolsWindow, BuildCarriesParametersWritesTheFileAndReloads) {
   folder.Write("chara.csv", "A,X,P,Alpha\r\nA,X,Q,Beta\r\n");
   Start();  // the fallback import gives Alpha and Beta without parameters
-  records::TRefItem* alpha = F()->DBook->FindChildByText("CharaName", "Alpha");
+  auto* alpha = dynamic_cast<records::TRefItem*>(F()->DBook->FindChildByText("CharaName", "Alpha"));
   ASSERT_NE(alpha, nullptr);
   alpha->SetTextByName("GazouPara", "1,2,3");
   F()->DChara = alpha;

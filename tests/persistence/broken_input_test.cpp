@@ -47,9 +47,9 @@ const Region kRegions[] = {
     {247, 259, 261, "Book_ID1_1", "ImageNumber", -1},
 };
 
-// The error of the worked example cut after length bytes.
+// The error of the worked example cut after length bytes; a signature cut
+// short is an early end like any other.
 QString TruncationError(int length) {
-  if (length < 4) return kInvalidStream;
   QString message = kReadError;
   for (int i = static_cast<int>(std::size(kRegions)) - 1; i >= 0; --i) {
     const Region& r = kRegions[i];
@@ -88,7 +88,10 @@ TEST_F(BrokenInput, ResourceCutAtEveryOffset) {
                           Hex(kWorkedExampleHex);
   for (int length = 0; length < full.size(); ++length) {
     auto container = NewContainer();
-    const QString expected = length < 21 ? kInvalidStream : TruncationError(length - 21);
+    // Two bytes cannot hold the type; from three on, the header names its end.
+    const QString expected = length < 3    ? kInvalidStream
+                             : length < 21 ? kReadError
+                                           : TruncationError(length - 21);
     EXPECT_EQ(
         ErrorOf([&] { persistence::ResourceToComponent(full.left(length), container.get()); }),
         expected)
@@ -145,6 +148,11 @@ std::vector<BrokenCase> BrokenStreams() {
        Wrap("Book_ID1_1", "Selected", kInvalidValue)},
       {"booleanUnknownIdent", inRecord(Prop("Selected", Hex("07 05") + "Maybe")),
        Wrap("Book_ID1_1", "Selected", kInvalidValue)},
+      {"booleanInOtherCase", inRecord(Prop("Selected", Hex("07") + SS("TRUE"))),
+       Wrap("Book_ID1_1", "Selected", kInvalidValue)},
+      {"enumerationInOtherCase",
+       Stream({}, Comp("TListStyle", "Style", Prop("AuthorStyle", Hex("07") + SS("austand")))),
+       Wrap("Style", "AuthorStyle", kInvalidValue)},
       {"textAsInteger", inRecord(Prop("Caption", Int8(5))),
        Wrap("Book_ID1_1", "Caption", kInvalidValue)},
       {"impossibleTextLength", inRecord(Prop("Caption", Hex("0C FF FF FF FF 41"))),
@@ -159,6 +167,8 @@ std::vector<BrokenCase> BrokenStreams() {
        Wrap("Book_ID1_1", "ID.Low", U("プロパティのパスが無効です"))},
       {"readOnlyProperty", Stream({}, Comp("TBook", "Book_ID1", Prop("Items", Hex("0D")))),
        Wrap("Book_ID1", "Items", U("プロパティは書き込み禁止です"))},
+      {"readOnlyGroupRoot", Stream({}, Comp("TBook", "Book_ID1", Prop("GrpItems", Hex("0D")))),
+       Wrap("Book_ID1", "GrpItems", U("プロパティは書き込み禁止です"))},
       {"collectionAsInteger", inRecord(Prop("TextList", Int8(0))),
        Wrap("Book_ID1_1", "TextList", kInvalidValue)},
       {"collectionItemWithoutList", inTexts(Hex("02 05 06 00")),
@@ -247,10 +257,23 @@ QByteArray LongForm(const QByteArray& type, const QByteArray& name) {
   return entry + header + Hex(kWorkedExampleHex);
 }
 
+// A short header whose name is size bytes long, then the worked example.
+QByteArray NamedShortForm(int size) {
+  return Hex("FF 0A 00") + QByteArray(size, 'A') + Hex("00 30 10 09 01 00 00") +
+         Hex(kWorkedExampleHex);
+}
+
 std::vector<ResourceCase> ResourceCases() {
   const QByteArray stream = Hex(kWorkedExampleHex);
   const QByteArray shortHead = Hex("FF 0A 00 54 44 41 54 41 4D 4F 44 55 4C 45 00 30 10");
   return {
+      {"typeOnly", Hex("FF 0A 00"), kReadError},
+      {"headerWithoutStream", shortHead + Hex("09 01 00 00"), kReadError},
+      {"headerThenTP", shortHead + Hex("09 01 00 00") + "TP", kReadError},
+      {"nameCutByTheEnd", Hex("FF 0A 00 54 44 41"), kReadError},
+      {"name252Bytes", NamedShortForm(252), {}},
+      {"name255Bytes", NamedShortForm(255), {}},
+      {"name256Bytes", NamedShortForm(256), kInvalidStream},
       {"empty", QByteArray(), kInvalidStream},
       {"oneByte", Hex("FF"), kInvalidStream},
       {"twoBytes", Hex("FF 0A"), kInvalidStream},
@@ -265,7 +288,7 @@ std::vector<ResourceCase> ResourceCases() {
       {"longFormNameByNumber", LongForm(Hex("FF FF 0A 00"), Hex("FF FF 07 00")), {}},
       {"longFormOtherType", LongForm(Hex("FF FF 0B 00"), Hex("54 00 00 00")), kInvalidStream},
       {"longFormHeaderBeyondFile", LongForm(Hex("FF FF 0A 00"), Hex("54 00 00 00")).left(44),
-       kInvalidStream},
+       kReadError},
   };
 }
 

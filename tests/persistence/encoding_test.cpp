@@ -1,5 +1,7 @@
 // Value encodings of the writer services, each read back by the reader services.
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include "persistence/reader.h"
@@ -22,7 +24,13 @@ struct EncodingCase {
   const char* label;
   std::variant<qint64, QString> value;
   QByteArray expected;
+  std::optional<QString> readBack = {};  // when the text does not survive unchanged
 };
+
+// UTF-16 code units as they are, lone surrogates included.
+QString Units(std::u16string_view units) {
+  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+}
 
 QByteArray Tagged(const char* headHex, const QByteArray& payload) { return Hex(headHex) + payload; }
 
@@ -55,6 +63,11 @@ std::vector<EncodingCase> EncodingCases() {
       {"textTwoByteChar", U("é"), Hex("12 01 00 00 00 E9 00")},
       {"textAsciiAndTwoByte", U("aé"), Hex("14 03 00 00 00 61 C3 A9")},
       {"textSurrogatePair", U("😀"), Hex("12 02 00 00 00 3D D8 00 DE")},
+      // A lone surrogate counts as the three bytes of U+FFFD: the wide form keeps it.
+      {"textLoneHighSurrogate", Units(u"\xD800" u"A"), Hex("12 02 00 00 00 00 D8 41 00")},
+      {"textLoneLowSurrogate", Units(u"\xDC00"), Hex("12 01 00 00 00 00 DC")},
+      {"textLoneSurrogateInUtf8", Units(u"ABCD\xD800"), Hex("14 07 00 00 00 41 42 43 44 EF BF BD"),
+       Units(u"ABCD\xFFFD")},
   };
 }
 
@@ -66,7 +79,7 @@ TEST_P(Encoding, WrittenAndReadBack) {
     const QByteArray bytes = Written([&](auto& w) { w.WriteString(*text); });
     EXPECT_EQ(bytes, c.expected);
     persistence::TStreamReader reader(bytes);
-    EXPECT_EQ(reader.ReadString(), *text);
+    EXPECT_EQ(reader.ReadString(), c.readBack.value_or(*text));
     return;
   }
   const qint64 value = std::get<qint64>(c.value);

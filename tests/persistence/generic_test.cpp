@@ -219,6 +219,24 @@ TEST_F(Generic, LetterCaseOfPropertyAndClassNames) {
   EXPECT_TRUE(item->Selected());
 }
 
+TEST_F(Generic, PathThroughTheGroupRootSetsItsTag) {
+  const QByteArray stream =
+      Stream({}, Comp("TBook", "Book_ID1", Prop("grpitems.Tag", Int8(7)) + Prop("Tag", Int8(2))));
+  auto target = NewContainer();
+  persistence::ReadComponentStream(stream, target.get());
+  auto* book = dynamic_cast<records::TBook*>(target->FindComponent(QStringLiteral("Book_ID1")));
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->GrpItems()->Tag(), 7);
+  EXPECT_EQ(book->Tag(), 2);
+  // The group root is never written.
+  EXPECT_EQ(persistence::WriteComponentStream(target.get()),
+            QByteArray("TPF0") +
+                Comp("TDataModule", "_1",
+                     Prop("Height", Int8(0)) + Prop("Width", Int8(0)) +
+                         Prop("PixelsPerInch", Int8(0)),
+                     Comp("TBook", "Book_ID1", Prop("Tag", Int8(2)) + Prop("PublishedID", Int8(0)))));
+}
+
 TEST_F(Generic, ChildPositionMovesTheRecord) {
   const QByteArray item = Prop("ID", Int8(1));
   const QByteArray stream =
@@ -232,6 +250,25 @@ TEST_F(Generic, ChildPositionMovesTheRecord) {
   EXPECT_EQ(book->Items()->Items(0)->Name(), QStringLiteral("R3"));
   EXPECT_EQ(book->Items()->Items(1)->Name(), QStringLiteral("R1"));
   EXPECT_EQ(book->Items()->Items(2)->Name(), QStringLiteral("R2"));
+}
+
+TEST_F(Generic, ChildPositionsApplyOneAfterAnother) {
+  const QByteArray item = Prop("ID", Int8(1));
+  const auto moved = [&](int position, const char* name) {
+    return Hex("F2") + Int8(position) + Comp("TRefItem", name, item);
+  };
+  // R2 to the front, R3 beyond the end (stays last), R4 to 1, R5 below 0 (to the front).
+  const QByteArray stream =
+      Stream({}, BookOf(Comp("TRefItem", "R1", item) + moved(0, "R2") + moved(7, "R3") +
+                        moved(1, "R4") + moved(-3, "R5")));
+  auto target = NewContainer();
+  persistence::ReadComponentStream(stream, target.get());
+  auto* book = dynamic_cast<records::TBook*>(target->FindComponent(QStringLiteral("Book_ID1")));
+  ASSERT_NE(book, nullptr);
+  QStringList order;
+  book->GetChildren([&](rtl::TComponent* c) { order << c->Name(); }, target.get());
+  EXPECT_EQ(order, QStringList({"R5", "R2", "R4", "R1", "R3"}));
+  EXPECT_EQ(book->Items()->Items(2)->GetItemIndex(), 2);
 }
 
 TEST_F(Generic, InheritedComponentIsReadIntoTheExistingOne) {

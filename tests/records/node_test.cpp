@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "records/Book.h"
+#include "records/RecordKinds.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
 
@@ -88,6 +92,84 @@ TEST(KSNode, DestroyingLeavesParentThenDestroysChildrenFromTheFront) {
   EXPECT_EQ(grandParent->Count(), 0);
   EXPECT_EQ(log, (std::vector<int>{10, 20, 30}));  // in order, each already out of the list
   EXPECT_EQ(owner.ComponentCount(), ownedBefore - 4);
+}
+
+// The plain rule of SetItemIndex on a vector: clamp, then take out and put back.
+void MoveInModel(std::vector<TKSNode*>& model, TKSNode* child, int value) {
+  value = std::clamp(value, 0, static_cast<int>(model.size()) - 1);
+  const auto at = std::find(model.begin(), model.end(), child);
+  if (at - model.begin() == value) return;
+  model.erase(at);
+  model.insert(model.begin() + value, child);
+}
+
+// Appending and moving (as a stream does), moving any child, inserting, deleting
+// and destroying children in random order give the list that applying each
+// edit at once to a plain vector gives; positions are read only now and then,
+// so that edits pile up between two reads.
+TEST(KSNode, RandomEditsKeepTheOrderOfOneEditAtATime) {
+  std::mt19937 random(20261213);
+  const auto below = [&random](size_t n) { return static_cast<int>(random() % n); };
+  for (int round = 0; round < 40; ++round) {
+    rtl::TComponent owner(nullptr);
+    auto* parent = new TKSNode(&owner);
+    std::vector<TKSNode*> model;
+    for (int step = 0; step < 300; ++step) {
+      switch (model.empty() ? 0 : below(7)) {
+        case 0:
+        case 1: {
+          auto* child = new TKSNode(&owner);
+          parent->Add(child);
+          model.push_back(child);
+          for (int moves = below(3); moves > 0; --moves) {
+            const int position = below(model.size() + 2) - 1;
+            child->SetItemIndex(position);
+            MoveInModel(model, child, position);
+          }
+          break;
+        }
+        case 2: {
+          TKSNode* child = model[below(model.size())];
+          const int position = below(model.size());
+          child->SetItemIndex(position);
+          MoveInModel(model, child, position);
+          break;
+        }
+        case 3: {
+          auto* child = new TKSNode(&owner);
+          const int position = below(model.size() + 1);
+          parent->Insert(position, child);
+          model.insert(model.begin() + position, child);
+          break;
+        }
+        case 4: {
+          const int position = below(model.size());
+          TKSNode* child = model[position];
+          parent->Delete(position);
+          model.erase(model.begin() + position);
+          EXPECT_EQ(child->Parent(), nullptr);
+          delete child;
+          break;
+        }
+        case 5: {
+          const auto at = model.begin() + below(model.size());
+          delete *at;
+          model.erase(at);
+          break;
+        }
+        default: {
+          ASSERT_EQ(parent->Count(), static_cast<int>(model.size()));
+          const int position = below(model.size());
+          EXPECT_EQ(parent->IndexOf(model[position]), position);
+          EXPECT_EQ(parent->Items(position), model[position]);
+        }
+      }
+      ASSERT_EQ(parent->Count(), static_cast<int>(model.size()));
+    }
+    EXPECT_EQ(Children(parent), model) << "round " << round;
+    for (size_t i = 0; i < model.size(); ++i)
+      EXPECT_EQ(model[i]->GetItemIndex(), static_cast<int>(i));
+  }
 }
 
 TEST(KSNode, AssignAcceptsOnlyNodes) {
@@ -251,15 +333,26 @@ TEST_F(VesselTest, IndexByTextFindsWhatFindChildByTextFinds) {
   plain->SetTextByName(QStringLiteral("party"), texts[0]);
   for (const QString& text : texts) AddRecord()->SetTextByName(QStringLiteral("party"), text);
   AddRecord();  // no "party" at all: read as the empty text
-  const QHash<QString, TRefItem*> index = book->IndexByText(QStringLiteral("party"));
+  const QHash<QString, TDataItem*> index = book->IndexByText(QStringLiteral("party"));
   const QString searched[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
                               QString(), QStringLiteral("X "), QStringLiteral("W")};
   for (const QString& text : searched)
     EXPECT_EQ(index.value(text, nullptr), book->FindChildByText(QStringLiteral("party"), text))
         << text.toStdString();
   ASSERT_TRUE(index.contains(QStringLiteral("Y")));
-  EXPECT_EQ(index.value(QStringLiteral("Y")), nullptr);
+  EXPECT_EQ(index.value(QStringLiteral("Y")), plain);
   EXPECT_EQ(index.size(), 4);  // Y, X, the empty text, Z
+}
+
+TEST_F(VesselTest, FindChildByTextReturnsADataItemOfAnyKind) {
+  auto* category = new TCategoryItem(&container);
+  book->Add(category);
+  TRefItem* record = AddRecord();
+  category->SetTextByName(QStringLiteral("party"), QStringLiteral("X"));
+  record->SetTextByName(QStringLiteral("party"), QStringLiteral("X"));
+  EXPECT_EQ(book->FindChildByText(QStringLiteral("party"), QStringLiteral("X")), category);
+  delete category;
+  EXPECT_EQ(book->FindChildByText(QStringLiteral("party"), QStringLiteral("X")), record);
 }
 
 TEST_F(VesselTest, DestroyingTheContainerFreesEverythingOnce) {

@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"wave dash and minus as on Windows", "\x81\x60\x81\x7C", u"～－"},
         DecodeCase{"NEC special", "\x87\x40", u"①"}, DecodeCase{"IBM extension", "\xFA\x40", u"ⅰ"},
         DecodeCase{"NEC-selected IBM extension", "\xED\x40", u"纊"},
-        DecodeCase{"overlong UTF-8 is not UTF-8", "\xC0\xAF", u"ﾀｯ"}));
+        DecodeCase{"overlong UTF-8 is not UTF-8", "\xC0\xAF", u"ﾀｯ"},
+        DecodeCase{"katakana pair that is valid UTF-8", "\xC3\xBD", u"ﾃｽ"},
+        DecodeCase{"two-byte UTF-8 only", "caf\xC3\xA9,\xDE\xB0", u"cafﾃｩ,ﾞｰ"},
+        DecodeCase{"two-byte and three-byte UTF-8", "\xC3\xA9\xE3\x81\x82", u"éあ"}));
 
 // Byte runs that a lenient UTF-8 reader would take: the text goes to the code page instead.
 TEST(DecodeTextChoice, MalformedUtf8IsReadInTheCodePage) {
