@@ -1,6 +1,8 @@
 // Components, properties, collections and references of the stream reader.
 #include "reader.h"
 
+#include "rtl/sharedbytes.h"
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -36,8 +38,9 @@ const rtl::PropInfo* FindProp(const rtl::TPersistent& instance, QByteArrayView n
 
 }  // namespace
 
-rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root) {
-  TStreamReader reader(data);
+rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root,
+                                     const QByteArray* owner) {
+  TStreamReader reader(data, owner);
   return reader.ReadRootComponent(root);
 }
 
@@ -301,7 +304,7 @@ void TStreamReader::DefineBinaryProperty(const char* name, const StreamProc& rea
   FPendingTaken = true;
   FPendingName = QByteArrayView();
   const QByteArrayView bytes = ReadBinaryBytes();
-  rtl::TMemoryStream stream(bytes.toByteArray());
+  rtl::TMemoryStream stream(FOwner ? rtl::SharedSlice(*FOwner, bytes) : bytes.toByteArray());
   read(stream);
 }
 

@@ -25,8 +25,10 @@ inline constexpr int kMaxNestingDepth = 200;
 
 class TStreamReader final : public rtl::TReader {
  public:
-  // The reader keeps a view: the bytes must outlive it.
-  explicit TStreamReader(QByteArrayView data) : FIn(data) {}
+  // The reader keeps a view: the bytes must outlive it. When owner holds
+  // them, binaries share owner's block instead of copying their bytes.
+  explicit TStreamReader(QByteArrayView data, const QByteArray* owner = nullptr)
+      : FIn(data), FOwner(owner) {}
   explicit TStreamReader(QByteArray&&) = delete;
 
   // Reads the whole stream into root, renames root by the stored name, resolves
@@ -96,9 +98,11 @@ class TStreamReader final : public rtl::TReader {
   QByteArrayView FPendingName;  // the defined property being looked for
   bool FPendingTaken = false;
   int FDepth = 0;
+  const QByteArray* FOwner = nullptr;
 };
 
 // Reads a component stream into root (which must exist) and returns root.
-rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root);
+rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root,
+                                     const QByteArray* owner = nullptr);
 
 }  // namespace persistence

@@ -124,12 +124,13 @@ qsizetype ResourceStreamOffset(QByteArrayView resource) {
   return kNameAt + nameSize + 7;  // past the 00, the memory flags and the data size
 }
 
-void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container) {
+void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container,
+                         const QByteArray* owner) {
   const qsizetype offset = ResourceStreamOffset(resource);
   // The data size field is not looked at: the stream runs to its own end.
   const QByteArrayView stream =
       offset < resource.size() ? resource.sliced(offset) : QByteArrayView();
-  ReadComponentStream(stream, container);
+  ReadComponentStream(stream, container, owner);
 }
 
 void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) {
@@ -138,7 +139,7 @@ void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) 
 
 void ReadComponentResFile(const QString& fileName, rtl::TComponent* container) {
   const QByteArray bytes = rtl::ReadWholeFile(fileName);
-  ResourceToComponent(bytes, container);
+  ResourceToComponent(bytes, container, &bytes);
 }
 
 }  // namespace persistence

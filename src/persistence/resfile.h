@@ -26,7 +26,9 @@ TResourceImage ComponentToResourceImage(rtl::TComponent* container);
 // The same image in one buffer.
 QByteArray ComponentToResource(rtl::TComponent* container);
 // Reads a resource image (either header form) into the existing container.
-void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container);
+// Binaries share owner's block when owner holds the resource.
+void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container,
+                         const QByteArray* owner = nullptr);
 // Where the component stream starts in a resource image; raises the
 // invalid-stream error when the header is neither form.
 qsizetype ResourceStreamOffset(QByteArrayView resource);

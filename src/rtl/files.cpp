@@ -110,7 +110,15 @@ QByteArray ReadWholeFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
-  QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  int error = 0;
+  if (native::ReadPlainFile(file, bytes, error)) {
+    if (error)
+      throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                       native::SystemMessage(error));
+    return bytes;
+  }
+  bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") + file.errorString());
   return bytes;

@@ -2,6 +2,7 @@
 // The pieces of the file layer that each system does its own way: files_posix.cpp and
 // files_windows.cpp. Errors are the system's own codes (errno, or a Windows error code).
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,6 +16,11 @@ constexpr THandle kNoHandle = -1;
 
 // The system's text for one of its error codes.
 QString SystemMessage(int error);
+
+// Reads the whole of an open plain file in one block, where the system has a faster way
+// than QFile::readAll; false when it leaves that to QFile (nothing was read). error: 0 or
+// the system's error.
+bool ReadPlainFile(QFile& file, QByteArray& bytes, int& error);
 
 // The error a failing disk reports; the test seam injects it.
 int IoError();

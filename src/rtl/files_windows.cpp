@@ -29,6 +29,8 @@ QString SystemMessage(int error) {
   return message;
 }
 
+bool ReadPlainFile(QFile&, QByteArray&, int&) { return false; }
+
 int IoError() { return ERROR_IO_DEVICE; }
 
 int CreateBeside(const QString& target, TTemporary& temporary) {

@@ -107,8 +107,8 @@ TEST_F(ToolsWindow, AFailedBuildChangesNoDatabaseButSetsThePickedCharacter) {
   form.reset();
   Start();
   records::TBook* book = F()->DBook;
-  records::TRefItem* alpha = book->FindChildByText("CharaName", "Alpha");
-  records::TRefItem* beta = book->FindChildByText("CharaName", "Beta");
+  auto* alpha = dynamic_cast<records::TRefItem*>(book->FindChildByText("CharaName", "Alpha"));
+  auto* beta = dynamic_cast<records::TRefItem*>(book->FindChildByText("CharaName", "Beta"));
   ASSERT_NE(alpha, nullptr);
   F()->DChara = beta;
   folder.Write("chara.csv", "A,X,P,Alpha\r\nA,X\r\n");
