@@ -1,4 +1,6 @@
-// Writes small, valid and nearly valid database images as seeds for reader_fuzz.
+// Writes small seeds for every fuzz target, each into its own folder: valid and
+// nearly valid database images, CSV and settings files, parameter texts and pictures.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -8,11 +10,13 @@
 #include "records/RecordKinds.h"
 #include "records/Registration.h"
 #include "records/Workbook.h"
+#include "rtl/bitmap.h"
 #include "rtl/datamodule.h"
 
 namespace {
 
 void Save(const QString& folder, const char* name, const QByteArray& bytes) {
+  QDir().mkpath(folder);
   QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
     std::fprintf(stderr, "cannot write %s\n", name);
@@ -105,6 +109,61 @@ QByteArray SkippedValues() {
   return stream;
 }
 
+// A small picture with distinct pixels, as a BMP file image and as a PNG.
+rtl::TBitmap Picture() {
+  rtl::TBitmap bitmap(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) bitmap.SetPixel(x, y, QColor(40 * x, 80 * y, 200));
+  return bitmap;
+}
+
+QByteArray Png(const rtl::TBitmap& bitmap) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bitmap.Image().save(&buffer, "PNG");
+  return bytes;
+}
+
+QByteArray Utf8(const char* text) { return QByteArray(text); }
+
+QByteArray Bom(const QString& text) { return QByteArray("\xEF\xBB\xBF") + text.toUtf8(); }
+
+QByteArray Utf16Le(const QString& text) {
+  QByteArray out("\xFF\xFE", 2);
+  for (QChar c : text) out += QByteArray(reinterpret_cast<const char*>(&c), 2);
+  return out;
+}
+
+void TextSeeds(const QString& folder) {
+  const QString csvFolder = folder + QStringLiteral("/csv");
+  Save(csvFolder, "chara.csv", Utf8("A,X,P,Alpha\r\nA,X,Q,Beta\r\n\"A,B\",X,P,Gamma,memo\n"));
+  Save(csvFolder, "battle.csv", Bom(QString::fromUtf8("x,A,B,C,D,E,勝ち,\"a,b\"\nx,A,B,C,D,E\r")));
+  Save(csvFolder, "sjis.csv", QByteArray("\x83\x41,\x83\x43,\x83\x45,\x88\xa2,$1F,0x10\r\n"));
+  Save(csvFolder, "utf16.csv", Utf16Le(QStringLiteral("1,2,3,4,5,6\r\n, ,\"\"\"\",-7")));
+
+  const QString ini = folder + QStringLiteral("/settings");
+  Save(ini, "window.ini",
+       Utf8("[Ap]\r\nMainForm_left=2000\r\nMainForm_top=0x64\r\nMainForm_Width=-5\r\n"
+            "MainForm_Height=12abc\r\n[Other]\r\nkey=value\r\n"));
+  Save(ini, "names.ini",
+       Utf8("Ap,MainForm_left,$7FFFFFFF\n [ ap ] \nmainform_LEFT = -2147483648\n"));
+  Save(ini, "bom.ini", Utf8("\xEF\xBB\xBF[Ap]\rMainForm_top=1920\r[Ap]\rMainForm_top=1"));
+
+  const QString para = folder + QStringLiteral("/gazoupara");
+  QStringList values;
+  for (int i = 0; i < 27; ++i) values << QString::number(1000 + 37 * i * (i % 5));
+  const QString stored = values.join(u',');
+  Save(para, "match.txt", (stored + u'\n' + stored + u'\n' + QStringLiteral("1,2,3\n\n")).toUtf8());
+  Save(para, "odd.txt",
+       Utf8("+1,-2,\"3\",$10,0x7fffffff,-2147483648\n1,,2,\n2147483647,2147483647"));
+
+  const QString pictures = folder + QStringLiteral("/picture");
+  const rtl::TBitmap bitmap = Picture();
+  Save(pictures, "picture.bmp", bitmap.SaveToBytes());
+  Save(pictures, "picture.png", Png(bitmap));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,12 +173,14 @@ int main(int argc, char* argv[]) {
   }
   records::RegisterRecordClasses();
   rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
-  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const QString root = QString::fromLocal8Bit(argv[1]);
+  const QString folder = root + QStringLiteral("/reader");
   const QByteArray chara = CharacterDatabase();
   Save(folder, "chara.dfm", chara);
   Save(folder, "party.dfm", BattleDatabase());
   Save(folder, "kinds.stream", OtherKinds());
   Save(folder, "longform.dfm", LongForm(chara));
   Save(folder, "skipped.stream", SkippedValues());
+  TextSeeds(root);
   return 0;
 }

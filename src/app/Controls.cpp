@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
 namespace app {
 
@@ -120,6 +121,139 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 void TClickLineEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && OnClick) OnClick();
+}
+
+}  // namespace app
+
+namespace app {
+
+namespace {
+
+// Marks a paragraph that continues the line of the paragraph before it.
+constexpr int kJoined = 1;
+
+// Characters at which the document starts a new paragraph.
+bool IsParagraphBreak(QChar c) {
+  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+         c == QChar(0xFDD1);
+}
+
+// The text with "\n" at every cut of a line longer than the bound, and the
+// numbers of the paragraphs (counted from `firstParagraph`) that follow a cut.
+struct CutText {
+  QString shown;
+  std::vector<int> joined;
+};
+
+CutText CutLongLines(const QString& text, int firstParagraph) {
+  CutText cut;
+  const QChar* p = text.constData();
+  const qsizetype n = text.size();
+  int paragraph = firstParagraph;
+  qsizetype runStart = 0;  // where the current line's uncut part starts
+  for (qsizetype i = 0; i < n; ++i) {
+    // The document takes CR LF as one break.
+    if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+    if (IsParagraphBreak(p[i])) {
+      cut.shown.append(p + runStart, i + 1 - runStart);
+      runStart = i + 1;
+      ++paragraph;
+      continue;
+    }
+    if (i - runStart < TMemo::kMaxShownLine) continue;
+    // Never between the two halves of a surrogate pair.
+    const qsizetype at = p[i].isLowSurrogate() ? i - 1 : i;
+    if (at <= runStart) continue;
+    if (cut.shown.isEmpty()) cut.shown.reserve(n + n / TMemo::kMaxShownLine + 1);
+    cut.shown.append(p + runStart, at - runStart);
+    cut.shown.append(u'\n');
+    cut.joined.push_back(++paragraph);
+    runStart = at;
+  }
+  if (cut.joined.empty()) {
+    cut.shown = text;
+    return cut;
+  }
+  cut.shown.append(p + runStart, n - runStart);
+  return cut;
+}
+
+void MarkJoined(QTextDocument* document, const std::vector<int>& joined) {
+  for (int number : joined) document->findBlockByNumber(number).setUserState(kJoined);
+}
+
+}  // namespace
+
+TMemo::TMemo(const QString& text, QWidget* parent) : QPlainTextEdit(parent) { setPlainText(text); }
+
+void TMemo::setPlainText(const QString& text) {
+  const CutText cut = CutLongLines(text, 0);
+  QPlainTextEdit::setPlainText(cut.shown);
+  MarkJoined(document(), cut.joined);
+}
+
+void TMemo::appendPlainText(const QString& text) {
+  // The toolkit fills an empty document's paragraph instead of adding one.
+  const int first = document()->isEmpty() ? 0 : document()->blockCount();
+  const CutText cut = CutLongLines(text, first);
+  QPlainTextEdit::appendPlainText(cut.shown);
+  MarkJoined(document(), cut.joined);
+}
+
+QString TMemo::toPlainText() const {
+  return WithoutCuts(QPlainTextEdit::toPlainText(), 0, document()->characterCount() - 1);
+}
+
+QString TMemo::SelectedText() const {
+  const QTextCursor cursor = textCursor();
+  return WithoutCuts(cursor.selectedText(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+QString TMemo::WithoutCuts(QString text, int from, int to) const {
+  // The break before a joined paragraph stands at the position before its start.
+  std::vector<qsizetype> cuts;
+  for (QTextBlock block = document()->findBlock(from).next();
+       block.isValid() && block.position() <= to; block = block.next())
+    if (block.userState() == kJoined) cuts.push_back(block.position() - 1 - from);
+  if (cuts.empty()) return text;
+  QString real;
+  real.reserve(text.size());
+  qsizetype start = 0;
+  for (qsizetype at : cuts) {
+    real.append(QStringView(text).sliced(start, at - start));
+    start = at + 1;
+  }
+  real.append(QStringView(text).sliced(start));
+  return real;
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  QString text = SelectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  data->setText(text);
+  return data;
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText() || isReadOnly()) return;
+  QTextCursor cursor = textCursor();
+  InsertCut(cursor, source->text());
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void TMemo::InsertCut(QTextCursor& cursor, const QString& text) {
+  const CutText cut = CutLongLines(text, 0);
+  if (cut.joined.empty()) {
+    cursor.insertText(text);
+    return;
+  }
+  cursor.beginEditBlock();
+  const int first = cursor.blockNumber();
+  cursor.insertText(cut.shown);
+  cursor.endEditBlock();
+  for (int number : cut.joined) document()->findBlockByNumber(first + number).setUserState(kJoined);
 }
 
 }  // namespace app

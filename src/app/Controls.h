@@ -69,4 +69,36 @@ class TClickLineEdit : public TEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// A memo that shows texts of any length without freezing. The toolkit lays out
+// a paragraph as a whole, in time that grows with its length, and with the square
+// of the length of a run without break points when it wraps; so a line longer
+// than kMaxShownLine characters is shown cut into paragraphs of that length, each
+// marked as joined to the one before. The text functions below work on the real
+// text, the cut lines whole: they replace the toolkit's functions of the same
+// names for every caller that holds a TMemo.
+class TMemo : public QPlainTextEdit {
+ public:
+  static constexpr qsizetype kMaxShownLine = 1000;
+
+  TMemo(const QString& text, QWidget* parent);
+
+  void setPlainText(const QString& text);
+  void appendPlainText(const QString& text);
+  QString toPlainText() const;
+  // The selection as QTextCursor::selectedText() has it, paragraph breaks as
+  // U+2029, the cuts left out.
+  QString SelectedText() const;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  // Inserts text at the cursor, cutting its long lines.
+  void InsertCut(QTextCursor& cursor, const QString& text);
+  // The document's text from `from` to `to` with the cuts left out; `text`
+  // is that range as the document gives it, one character per position.
+  QString WithoutCuts(QString text, int from, int to) const;
+};
+
 }  // namespace app

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "battles/BattleIndex.h"
 #include "battles/Formation.h"
@@ -116,10 +117,10 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QLabel* Label4 = nullptr;  // inside Panel6
   QPushButton* Button13 = nullptr;
   QLabel* Label2 = nullptr;
-  QPlainTextEdit* Memo2 = nullptr;
+  TMemo* Memo2 = nullptr;
   QPushButton *Button12 = nullptr, *Button24 = nullptr, *ButtonDBOpen = nullptr;
   // Bottom: the list memo and the home-page line.
-  QPlainTextEdit* Memo3 = nullptr;
+  TMemo* Memo3 = nullptr;
   QLabel* Label8 = nullptr;
   TClickLineEdit* Edit4 = nullptr;
   // Never shown.
@@ -127,7 +128,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QSlider* TrackBar1 = nullptr;
   QPushButton* Button34 = nullptr;
   // Management tools, shown by the management switch.
-  QPlainTextEdit* Memo1 = nullptr;
+  TMemo* Memo1 = nullptr;
   TImageControl *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr;
   QLabel* Label7 = nullptr;
   TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;

@@ -39,7 +39,7 @@ void ShowImage(TImageControl* control, const QImage& image) {
   control->SetPicture(std::move(bitmap));
 }
 
-void LogRejected(QPlainTextEdit* memo, const std::vector<TParaCandidate>& candidates,
+void LogRejected(TMemo* memo, const std::vector<TParaCandidate>& candidates,
                  const std::vector<int>& rejected) {
   for (const int index : rejected)
     AppendMemoLine(memo, analysis::RejectedParaMessage(candidates[index].CharaName));

@@ -59,7 +59,7 @@ void TForm1::Button9Click(QObject*) {
 }
 
 void TForm1::PasteSelection(int start) {
-  const QString selection = battles::SelectionText(Memo3->textCursor().selectedText());
+  const QString selection = battles::SelectionText(Memo3->SelectedText());
   const QStringList fields = rtl::SplitCommaStrict(selection);
   battles::Slots captions = SlotCaptions();
   if (start == 0)
@@ -114,20 +114,7 @@ void TForm1::ReadBattleDB() {
 }
 
 void TForm1::ShowStoredScreenshot(const QByteArray& bytes) {
-  if (bytes.isEmpty()) {
-    Image4->ClearPicture();
-    return;
-  }
-  rtl::TBitmap picture;
-  try {
-    picture.LoadFromBytes(bytes);
-  } catch (const rtl::EInvalidGraphic&) {
-    // Another copy of the system may have stored another image format.
-    const QImage image = QImage::fromData(bytes);
-    if (image.isNull()) throw;
-    picture = rtl::TBitmap(image);
-  }
-  Image4->SetPicture(std::move(picture));
+  Image4->SetPicture(rtl::DecodeStoredPicture(bytes));
 }
 
 void TForm1::SearchPartyExecute(QObject*) {

@@ -91,7 +91,7 @@ void TForm1::CreateControls() {
   };
   auto memo = [this](const char* name, const QString& text, QRect bounds, Start start,
                      bool bothScrollBars) {
-    auto* m = Place(new QPlainTextEdit(text, this), name, bounds, start);
+    auto* m = Place(new TMemo(text, this), name, bounds, start);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (bothScrollBars) {
       m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,9 +1,11 @@
 #include "bitmap.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -26,6 +28,65 @@ void PutU16(char*& p, quint16 v) {
 
 void PutU32(char*& p, quint32 v) {
   for (int i = 0; i < 4; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+quint32 GetU32(const QByteArray& bytes, qsizetype at) {
+  quint32 v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<quint8>(bytes[at + i]);
+  return v;
+}
+
+quint16 GetU16(const QByteArray& bytes, qsizetype at) {
+  return static_cast<quint16>(static_cast<quint8>(bytes[at]) |
+                              (static_cast<quint8>(bytes[at + 1]) << 8));
+}
+
+// Whether the bytes can hold the pixels that a BMP file image's header declares,
+// so that a header alone never makes the decoder allocate a picture it cannot
+// fill. Rows of uncompressed pixels take their full size; a run-length pair of
+// two bytes gives at most 255 pixels. Other images are left to the decoder.
+bool PixelsFit(const QByteArray& bytes) {
+  if (!bytes.startsWith("BM")) return true;
+  // The headers themselves must be whole: the decoder reads a short one as zeros.
+  if (bytes.size() < kFileHeaderSize + 4) return false;
+  const quint32 infoSize = GetU32(bytes, kFileHeaderSize);
+  const qint64 headersEnd = kFileHeaderSize + qint64(infoSize);
+  const qint64 fieldsEnd = kFileHeaderSize + (infoSize == 12 ? 12 : kInfoHeaderSize);
+  if (bytes.size() < std::max(headersEnd, fieldsEnd)) return false;
+  qint64 width, height, bitsPerPixel, compression = 0;
+  if (infoSize == 12) {  // the old core header: 16-bit sizes
+    width = GetU16(bytes, 18);
+    height = GetU16(bytes, 20);
+    bitsPerPixel = GetU16(bytes, 24);
+  } else {
+    width = static_cast<qint32>(GetU32(bytes, 18));
+    height = static_cast<qint32>(GetU32(bytes, 22));
+    bitsPerPixel = GetU16(bytes, 28);
+    compression = GetU32(bytes, 30);
+  }
+  width = std::abs(width);
+  height = std::abs(height);
+  const qint64 available = bytes.size() - headersEnd;
+  // Whatever the decoder makes of the header, it never gets more pixels than the
+  // densest form, run-length pairs, could give.
+  QByteArray copy(bytes);
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  // Its size of a top-down picture has a negative height.
+  const QSize decoded = QImageReader(&buffer, "BMP").size();
+  if (std::abs(qint64(decoded.width())) * std::abs(qint64(decoded.height())) > 128 * available)
+    return false;
+  switch (compression) {
+    case 0:  // plain rows
+    case 3:  // rows with bit fields
+      // Divided rather than multiplied: the product of the declared sizes can pass 64 bits.
+      return height == 0 || ((width * bitsPerPixel + 31) / 32) * 4 <= available / height;
+    case 1:  // run-length, 8 bits
+    case 2:  // run-length, 4 bits
+      return width * height <= 128 * available;
+    default:
+      return true;
+  }
 }
 
 QImage MakeImage(int width, int height, const QColor& fill) {
@@ -155,7 +216,7 @@ void TBitmap::LoadFromBytes(const QByteArray& bytes) {
     return;
   }
   QImage decoded;
-  if (!decoded.loadFromData(bytes, "BMP") || decoded.isNull())
+  if (!PixelsFit(bytes) || !decoded.loadFromData(bytes, "BMP") || decoded.isNull())
     throw EInvalidGraphic(QString::fromUtf8(kInvalidBitmap));
   FImage = decoded.convertToFormat(QImage::Format_BGR888);
 }
@@ -176,6 +237,20 @@ QString TooLargeImageMessage(const QSize& size) {
   return QStringLiteral("画像が大きすぎるため読み込めません（%1 × %2 ピクセル）")
       .arg(size.width())
       .arg(size.height());
+}
+
+TBitmap DecodeStoredPicture(const QByteArray& bytes) {
+  TBitmap picture;
+  try {
+    picture.LoadFromBytes(bytes);
+  } catch (const EInvalidGraphic&) {
+    // A damaged BMP file image stays refused: the guess would read it as BMP again.
+    if (!PixelsFit(bytes)) throw;
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) throw;
+    picture = TBitmap(image);
+  }
+  return picture;
 }
 
 QImage ReadImageFile(const QString& fileName, QString& reason) {

@@ -72,6 +72,11 @@ class TBitmap {
   QImage FImage;  // always Format_BGR888 or null
 };
 
+// A stored screenshot: a BMP file image, or another format Qt decodes (another
+// copy of the system may have stored one). No bytes give an empty bitmap; bytes
+// that are no picture raise EInvalidGraphic.
+TBitmap DecodeStoredPicture(const QByteArray& bytes);
+
 // Reads an image file in any format Qt decodes, turned upright as its metadata
 // says, up to kMaxPicturePixels. On failure the image is null and reason says
 // why, in Japanese; a larger picture is refused with its size.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <optional>
 #include <vector>
 
@@ -39,7 +40,10 @@ QByteArray JoinLines(const std::vector<Line>& lines) {
 }
 
 QString Decode(const QByteArray& body, bool first) {
-  QString text = QString::fromUtf8(body);
+  // QString::fromUtf8 drops a byte-order mark at the start of every line; only
+  // the file's first line may carry one, elsewhere it is part of the text.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  QString text = decoder.decode(body);
   if (first && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   return text.trimmed();
 }

@@ -247,6 +247,53 @@ TEST(TBitmap, RejectsWhatIsNotABmp) {
   }
 }
 
+// A header may declare far more pixels than the bytes hold; decoding it would
+// allocate the whole picture (4000 x 3000 from 70 bytes) and show garbage.
+TEST(TBitmap, RefusesPixelsThatTheBytesCannotHold) {
+  auto declaring = [](QByteArray bytes, qint32 width, qint32 height) {
+    for (int i = 0; i < 4; ++i) {
+      bytes[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+      bytes[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+  };
+  const QByteArray small = HandMadeBmp(5, 3, 24, false);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } table[] = {{"huge picture, no pixels", declaring(small, 4000, 3000)},
+               {"huge top-down picture", declaring(small, 4000, -3000)},
+               {"sizes whose product passes 64 bits",
+                declaring(HandMadeBmp(5, 3, 0x7FFF, false), 0x7FFFFFFF, 0x7FFFFFFF)},
+               {"last row cut short", small.chopped(1)},
+               // Decoded as 1280 x 10450 pixels from 32 bytes.
+               {"info header longer than the file",
+                QByteArray::fromBase64("Qk1mAAAAAEIAADYAAP8AKAAAAAUu1wEAGAAAAID2/34=")},
+               // An info header of 5 bytes, read as the old core header: 808 x 16128, 64 bytes.
+               {"unknown header size",
+                QByteArray::fromBase64("Qk1mAAAAAAAAACgAAAAFAAAAKAMAwQEAAQAYAAAAAAAwAAAAAAAAAAAAACD/////"
+                                       "oHjIoCsAyCsAyFAAeMigAA==")},
+               {"32 bits, one row missing", HandMadeBmp(5, 3, 32, false).chopped(20)}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    TBitmap bitmap = ProbeBitmap(2, 2);
+    EXPECT_THROW(bitmap.LoadFromBytes(row.bytes), rtl::EInvalidGraphic);
+    ExpectProbe(bitmap, 2, 2);
+    EXPECT_THROW(rtl::DecodeStoredPicture(row.bytes), rtl::EInvalidGraphic);
+  }
+}
+
+TEST(TBitmap, StoredPicturesInEveryFormatQtDecodes) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ProbeBitmap(3, 2).Image().save(&buffer, "PNG");
+  ExpectProbe(rtl::DecodeStoredPicture(png), 3, 2);
+  ExpectProbe(rtl::DecodeStoredPicture(ProbeBitmap(4, 3).SaveToBytes()), 4, 3);
+  EXPECT_TRUE(rtl::DecodeStoredPicture(QByteArray()).Empty());
+  EXPECT_THROW(rtl::DecodeStoredPicture("no picture"), rtl::EInvalidGraphic);
+}
+
 TEST(TBitmap, StreamFormsUseThePosition) {
   rtl::TMemoryStream stream;
   stream.Write("xyz", 3);

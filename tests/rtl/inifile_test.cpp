@@ -39,6 +39,8 @@ const WriteCase kWrites[] = {
     {"line feeds stay line feeds", "[Ap]\na=1\n", "Ap", "k", "2", "[Ap]\na=1\nk=2\n"},
     {"last line without a break", "[Ap]\r\na=1", "Ap", "k", "2", "[Ap]\r\na=1\r\nk=2\r\n"},
     {"header without a break", "[Ap]", "Ap", "k", "2", "[Ap]\r\nk=2\r\n"},
+    {"a byte-order mark after the first line is text", "[Ap]\r\n\xEF\xBB\xBF[B]=1\r\nk=0\r\n", "Ap",
+     "k", "2", "[Ap]\r\n\xEF\xBB\xBF[B]=1\r\nk=2\r\n"},
     {"other bytes untouched", "x \xff\xfe junk\r\n[Ap]\r\n  odd line\r\n", "Ap", "k", "1",
      "x \xff\xfe junk\r\n[Ap]\r\n  odd line\r\nk=1\r\n"},
 };
