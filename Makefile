@@ -4,7 +4,7 @@ PORTABLE ?= $(CURDIR)/portable
 JOBS     ?= $(shell nproc)
 FUZZ_RUNS ?= 20000
 
-.PHONY: all deps build test run fuzz bench clean
+.PHONY: all deps build test run fuzz bench clean windows windows-test
 
 all: build
 
@@ -31,5 +31,12 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/velda-bench
 
+# Windows build, cross-compiled here (scripts/windows/); the tests run under Wine.
+windows:
+	@scripts/windows/build.sh
+
+windows-test: windows
+	@scripts/windows/test.sh
+
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz build-windows dist

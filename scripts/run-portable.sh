@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts the installed program from its portable folder, where its databases and
 # settings file live beside the executable. Further arguments go to the program
-# (for example kanri_mode). On the folder's first start the demo data is copied
-# in (seed-demo.sh). Without a display the window cannot open: the demo
-# screenshots are recognised on the command line instead.
+# (for example kanri_mode). On the folder's first start the program copies the
+# demo data in. Without a display the window cannot open: the demo screenshots
+# are recognised on the command line instead.
 set -euo pipefail
 dir="${1:?usage: run-portable.sh PORTABLE_DIR [ARGUMENTS...]}"
 shift
@@ -14,7 +14,6 @@ if [ ! -x "$exe" ]; then
   echo "run-portable.sh: $exe is missing; 'make run' installs it" >&2
   exit 1
 fi
-"$scripts/seed-demo.sh" "$dir"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): not starting the window; recognising the demo screenshots with velda-recognize instead"
   cd "$dir"

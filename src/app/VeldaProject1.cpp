@@ -1,7 +1,9 @@
 // VeldaProject1: the program. Creates the main window and runs the event loop
 // until the window closes.
 #include <QApplication>
+#include <cstdio>
 
+#include "app/FirstStart.h"
 #include "app/SignalClose.h"
 #include "app/VeldaUnit1.h"
 #include "records/Registration.h"
@@ -9,6 +11,8 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   records::RegisterRecordClasses();
+  const QString seeded = app::SeedDemo(QCoreApplication::applicationDirPath());
+  if (!seeded.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(seeded));
   app::TForm1 window;
   app::TSignalCloser closer([&window] { return window.CloseForSignal(); });
   window.show();

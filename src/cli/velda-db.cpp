@@ -10,6 +10,7 @@
 #include "persistence/dump.h"
 #include "persistence/resfile.h"
 #include "records/Registration.h"
+#include "rtl/console.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
 
@@ -71,6 +72,7 @@ int Help() {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  const rtl::TUtf8Console console;
   const QStringList args = QCoreApplication::arguments().mid(1);
   records::RegisterRecordClasses();
   rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});

@@ -16,6 +16,7 @@
 #include "ShotReport.h"
 #include "analysis/Recognition.h"
 #include "records/Registration.h"
+#include "rtl/console.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
 
@@ -75,6 +76,7 @@ bool ParseOptions(const QStringList& args, TOptions& options) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  const rtl::TUtf8Console console;
   TOptions options;
   if (!ParseOptions(QCoreApplication::arguments().mid(1), options)) return Usage();
   if (options.Help) {

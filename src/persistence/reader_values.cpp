@@ -1,9 +1,9 @@
 // The reader services and the skipping of values and components.
-#include <QStringDecoder>
 #include <limits>
 
 #include "extended.h"
 #include "readerdepth.h"
+#include "rtl/ansi.h"
 
 namespace persistence {
 
@@ -15,8 +15,7 @@ QString DecodeAnsi(const char* data, qsizetype size) {
   qsizetype i = 0;
   while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
   if (i == size) return QString::fromLatin1(data, size);
-  QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
-  return decoder.decode(QByteArrayView(data, size));
+  return rtl::DecodeAnsi(QByteArrayView(data, size));
 }
 
 bool IsIntegerTag(TValueType type) {

@@ -1,8 +1,8 @@
 #include "Book.h"
 
 #include <QBuffer>
-#include <QStringEncoder>
 
+#include "rtl/ansi.h"
 #include "rtl/errors.h"
 
 namespace records {
@@ -64,8 +64,7 @@ void TRefItem::SetBitmapByName(const QString& name, const QImage& bitmap) {
 void TRefItem::SetRichTextByPText(const QString& name, const QString& pText) {
   QString full;
   for (const QString& line : rtl::SplitLines(pText)) full += line + QStringLiteral("\r\n");
-  QStringEncoder encoder("Shift_JIS");
-  rtl::TMemoryStream stream(encoder.encode(full));
+  rtl::TMemoryStream stream(rtl::EncodeAnsi(full));
   StoreBinary(name, stream);
 }
 

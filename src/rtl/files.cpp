@@ -1,21 +1,14 @@
 #include "files.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "errors.h"
+#include "files_native.h"
 
 namespace rtl {
 
@@ -29,7 +22,7 @@ FileFaultHook& FaultHook() {
 // 0, or the error that the test seam injects into this step.
 int InjectedFault(FileStep step, const QString& path) {
   const FileFaultHook& hook = FaultHook();
-  return hook && hook(step, path) ? EIO : 0;
+  return hook && hook(step, path) ? native::IoError() : 0;
 }
 
 QString JoinPath(const QString& folder, const QString& fileName) {
@@ -40,132 +33,57 @@ QString JoinPath(const QString& folder, const QString& fileName) {
 
 QString FullPath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
-QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 EFCreateError CreateError(const QString& path, int error) {
-  return EFCreateError(Format(msg::FCreateError, {FullPath(path), SystemMessage(error)}));
+  return EFCreateError(Format(msg::FCreateError, {FullPath(path), native::SystemMessage(error)}));
 }
 
 EWriteError WriteError(int error) {
   return EWriteError(QString::fromUtf8(msg::WriteError) + QStringLiteral(": ") +
-                     SystemMessage(error));
+                     native::SystemMessage(error));
 }
 
-void AdviseHugePages(char* data, qsizetype size) {
-  constexpr quintptr kHuge = 2 << 20;
-  if (size < qsizetype(4 * kHuge)) return;
-  const quintptr begin = (reinterpret_cast<quintptr>(data) + kHuge - 1) & ~(kHuge - 1);
-  const quintptr end = (reinterpret_cast<quintptr>(data) + size) & ~(kHuge - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-// 0 when all bytes went out, else the error.
-int WriteAll(int fd, const char* data, qint64 size) {
-  for (qint64 done = 0; done < size;) {
-    const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-    if (n > 0)
-      done += n;
-    else if (n == 0)
-      return EIO;
-    else if (errno != EINTR)
-      return errno;
-  }
-  return 0;
-}
-
-// Copies the rest of in to out, in the kernel where it can; 0 or the error.
-int CopyAll(int in, int out, const TProgressReport& progress, qint64 total) {
-  static constexpr qint64 kChunk = 1 << 20;
-  qint64 done = 0;
-  for (;;) {
-    // In pieces, so that the progress moves.
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 16 * kChunk, 0);
-    if (n == 0) return 0;
-    if (n > 0) {
-      Report(progress, done += n, total);
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
-    break;  // this file system cannot: copy through user space
-  }
-  QByteArray buffer(kChunk, Qt::Uninitialized);
-  for (;;) {
-    const ssize_t n = ::read(in, buffer.data(), kChunk);
-    if (n == 0) return 0;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (const int error = WriteAll(out, buffer.constData(), n)) return error;
-    Report(progress, done += n, total);
-  }
-}
-
-// Makes a rename in the folder of path survive a power cut.
-void SyncFolderOf(const QByteArray& path) {
-  const int slash = path.lastIndexOf('/');
-  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: some file systems refuse it for folders
-  ::close(fd);
-}
-
-// A new file beside the target that replaces it on Commit and disappears
-// otherwise. Fill it through Fd().
-constexpr char kTemporaryMark[] = ".tmp";
+// A new file beside the target that replaces it on Commit and disappears otherwise. Fill it
+// through Handle().
 
 class TReplacement {
  public:
   explicit TReplacement(const QString& path) : FPath(path) {
-    // Write through a symbolic link, as a plain create would.
-    const QFileInfo info(path);
-    FTarget = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
-    struct stat targetStat {};
-    const bool exists = ::stat(FTarget.constData(), &targetStat) == 0;
-    if (exists && S_ISDIR(targetStat.st_mode)) throw CreateError(path, EISDIR);
-    // A file without any write permission is read-only, also for the superuser.
-    if (exists && (targetStat.st_mode & 0222) == 0) throw CreateError(path, EACCES);
-    for (int attempt = 0; FFd < 0; ++attempt) {
-      FTemp = FTarget + kTemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-      FFd = ::open(FTemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (FFd < 0 && (errno != EEXIST || attempt == 100)) throw CreateError(path, errno);
+    if (const int error = native::CreateBeside(path, FFile)) {
+      Release();
+      throw CreateError(path, error);
     }
-    // A replaced file keeps its permissions.
-    if (exists && ::fchmod(FFd, targetStat.st_mode & 07777) != 0) Fail(errno);
   }
-  ~TReplacement() {
-    if (FFd >= 0) ::close(FFd);
-    if (!FCommitted) ::unlink(FTemp.constData());
-  }
+  ~TReplacement() { Release(); }
   TReplacement(const TReplacement&) = delete;
   TReplacement& operator=(const TReplacement&) = delete;
 
-  int Fd() const { return FFd; }
-  const QString& Path() const { return FPath; }
+  native::THandle Handle() const { return FFile.Handle; }
 
   // Raises the write error; the target keeps its old content.
   [[noreturn]] void Fail(int error) { throw WriteError(error); }
 
   void Commit() {
-    if (int error = InjectedFault(FileStep::Sync, FPath); error || ::fsync(FFd) != 0)
-      Fail(error ? error : errno);
-    const int closed = ::close(FFd);
-    FFd = -1;
-    if (closed != 0) Fail(errno);
+    if (int error = InjectedFault(FileStep::Sync, FPath);
+        error || (error = native::Flush(Handle())))
+      Fail(error);
+    const int closed = native::Close(Handle());
+    FFile.Handle = native::kNoHandle;
+    if (closed != 0) Fail(closed);
     if (int error = InjectedFault(FileStep::Rename, FPath);
-        error || ::rename(FTemp.constData(), FTarget.constData()) != 0)
-      Fail(error ? error : errno);
+        error || (error = native::Replace(FFile.Path, FFile.Target)))
+      Fail(error);
     FCommitted = true;
-    SyncFolderOf(FTarget);
   }
 
  private:
+  void Release() noexcept {
+    if (FFile.Handle != native::kNoHandle) native::Close(FFile.Handle);
+    FFile.Handle = native::kNoHandle;
+    if (!FCommitted && !FFile.Path.isEmpty()) native::Remove(FFile.Path);
+  }
+
   QString FPath;
-  QByteArray FTarget;
-  QByteArray FTemp;
-  int FFd = -1;
+  native::TTemporary FFile;
   bool FCommitted = false;
 };
 
@@ -178,43 +96,31 @@ FileFaultHook SetFileFaultHook(FileFaultHook hook) {
 }
 
 QString ResolveFileName(const QString& folder, const QString& fileName) {
-  const QString exact = JoinPath(folder, fileName);
-  if (QFileInfo::exists(exact)) return exact;
+  // Listed, not just tested: on a file system that ignores letter case the test would pass
+  // for any spelling, and the file must keep the one it has.
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
   const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  if (entries.contains(fileName)) return JoinPath(folder, fileName);
   for (const QString& entry : entries)
     if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return JoinPath(folder, entry);
-  return exact;
+  return JoinPath(folder, fileName);
 }
 
 QByteArray ReadWholeFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
-  struct stat fileStat {};
-  if (::fstat(file.handle(), &fileStat) != 0 || !S_ISREG(fileStat.st_mode)) {
-    QByteArray bytes = file.readAll();  // not a plain file: no size to go by
-    if (file.error() != QFileDevice::NoError)
+  QByteArray bytes;
+  int error = 0;
+  if (native::ReadPlainFile(file, bytes, error)) {
+    if (error)
       throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
-                       file.errorString());
+                       native::SystemMessage(error));
     return bytes;
   }
-  // One block of the file's size, read in one go; a large one asks for huge
-  // pages, so that filling it does not fault every 4 KB.
-  QByteArray bytes(static_cast<qsizetype>(fileStat.st_size), Qt::Uninitialized);
-  AdviseHugePages(bytes.data(), bytes.size());
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(file.handle(), bytes.data() + done, bytes.size() - done);
-    if (n == 0) break;  // the file shrank meanwhile
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
-                       SystemMessage(errno));
-    }
-    done += n;
-  }
-  bytes.truncate(done);
+  bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") + file.errorString());
   return bytes;
 }
 
@@ -231,7 +137,7 @@ void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pi
   qint64 done = 0;
   int error = InjectedFault(FileStep::Write, path);
   for (auto piece = pieces.begin(); !error && piece != pieces.end(); ++piece) {
-    error = WriteAll(file.Fd(), piece->data(), piece->size());
+    error = native::WriteAll(file.Handle(), piece->data(), piece->size());
     Report(progress, done += piece->size(), total);
   }
   if (error) file.Fail(error);
@@ -241,17 +147,11 @@ void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pi
 bool CopyFileOverwrite(const QString& from, const QString& to,
                        const TProgressReport& progress) noexcept {
   try {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct Closer {
-      int fd;
-      ~Closer() { ::close(fd); }
-    } closeIn{in};
-    struct stat source {};
-    const qint64 total = ::fstat(in, &source) == 0 ? source.st_size : 0;
+    // A folder or a missing file is no source.
+    if (!QFileInfo(from).isFile()) return false;
     TReplacement file(to);
     int error = InjectedFault(FileStep::Copy, to);
-    if (!error) error = CopyAll(in, file.Fd(), progress, total);
+    if (!error) error = native::CopyAll(from, file.Handle(), progress);
     if (error) file.Fail(error);
     file.Commit();
     return true;
@@ -261,18 +161,13 @@ bool CopyFileOverwrite(const QString& from, const QString& to,
 }
 
 bool RenameFileNoReplace(const QString& from, const QString& to) noexcept {
-  const QByteArray target = QFile::encodeName(to);
-  struct stat existing {};
-  if (::lstat(target.constData(), &existing) == 0) return false;
-  if (::rename(QFile::encodeName(from).constData(), target.constData()) != 0) return false;
-  SyncFolderOf(target);
-  return true;
+  return native::RenameNoReplace(from, to);
 }
 
 void RemoveStaleTemporaries(const QString& path) noexcept {
   try {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QLatin1String(kTemporaryMark);
+    const QString prefix = target.fileName() + QLatin1String(native::kTemporaryMark);
     QDir folder = target.absoluteDir();
     for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden)) {
       const QStringView suffix = QStringView(name).mid(prefix.size());
@@ -288,8 +183,7 @@ void RemoveStaleTemporaries(const QString& path) noexcept {
 
 void ForceDirectories(const QString& path) {
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                      error);
+  std::filesystem::create_directories(std::filesystem::path(path.toStdU16String()), error);
   if (error) throw CreateError(path, error.value());
 }
 

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <cstring>
 
+#include "ansi.h"
 #include "commasplit.h"
 #include "files.h"
 #include "strings.h"
@@ -82,9 +83,7 @@ QString DecodeText(const QByteArray& bytes) {
   bool longSequence = false;
   const bool utf8 = IsValidUtf8(bytes, longSequence);
   if (utf8 && (longSequence || IsAscii(bytes))) return QString::fromUtf8(bytes);
-  // ICU's Shift_JIS is the Windows code page 932 mapping (NEC and IBM extensions included).
-  QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
-  return decoder.decode(view);
+  return DecodeAnsi(view);
 }
 
 std::vector<QString> ReadTextFileLines(const QString& path) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "QtTestApplication.h"
+#include "app/SignalClose.h"
 
 namespace apptest {
 
@@ -27,6 +30,15 @@ TTestForm::TTestForm(const QString& exePath, const QString& commandLine) {
   environment.CommandLine = commandLine;
   environment.Dialogs = Dialogs;
   Form = std::make_unique<app::TForm1>(std::move(environment));
+}
+
+void RequestEnd() {
+#ifdef _WIN32
+  constexpr unsigned long kCtrlC = 0;  // CTRL_C_EVENT
+  ASSERT_TRUE(app::TSignalCloser::HandleConsoleEvent(kCtrlC));
+#else
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+#endif
 }
 
 }  // namespace apptest

@@ -100,4 +100,9 @@ class TScreenSize {
   util::ScreenSizeSource FPrevious;
 };
 
+// Asks the program to end as the system does while a TSignalCloser watches: SIGTERM on
+// Linux; on Windows the console's Ctrl+C, handed to the handler as Windows would (Wine
+// cannot send console events). Either way the close then runs on the window's thread.
+void RequestEnd();
+
 }  // namespace apptest

@@ -66,4 +66,33 @@ inline void RunProgram(const TAppFolder& folder, int run) {
   EXPECT_TRUE(form.Dialogs->Messages.empty());
 }
 
+inline const char* const kDatabaseFiles[] = {"Chara.dfm", "chara.bak", "chara.ba1",
+                                             "chara.ba2", "Party.dfm", "Party.bak",
+                                             "party.ba1", "party.ba2", "party.ba3"};
+
+// Every database file and backup that exists reads.
+inline void ExpectEveryFileReads(const TAppFolder& folder) {
+  for (const char* name : kDatabaseFiles) {
+    if (!folder.Exists(name)) continue;
+    rtl::TDataModule container(nullptr);
+    EXPECT_NO_THROW(persistence::ReadComponentResFile(folder.File(name), &container)) << name;
+  }
+}
+
+// The next start loads, without a word, the databases of run `at least` or `at most`.
+inline void ExpectNextStartHolds(const TAppFolder& folder, int atLeast, int atMost) {
+  TTestForm form(folder);
+  form->show();
+  EXPECT_TRUE(form.Dialogs->Messages.empty());
+  const QStringList battles = BookTexts(form->BBook, kParty);
+  const QStringList characters = BookTexts(form->DBook, kCharaName);
+  EXPECT_TRUE(battles.size() >= atLeast && battles.size() <= atMost) << battles.size();
+  EXPECT_EQ(battles, Upto("P", battles.size()));
+  EXPECT_TRUE(characters.size() >= atLeast && characters.size() <= atMost) << characters.size();
+  EXPECT_EQ(characters, Upto("C", characters.size()));
+  // What a write cut short left behind is gone after the start.
+  for (const QString& name : folder.Files())
+    EXPECT_FALSE(name.contains(QStringLiteral(".tmp"))) << name.toStdString();
+}
+
 }  // namespace apptest

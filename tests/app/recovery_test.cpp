@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
-#include <csignal>
 
 #include "DatabaseTestSupport.h"
 #include "app/SignalClose.h"
@@ -233,7 +232,7 @@ TEST_F(CloseFixture, SignalWhenTheFolderRefusesWritesSavesToARescueFolder) {
   {
     app::TSignalCloser closer([this] { return (*form)->CloseForSignal(); },
                               [&exitStatus](int status) { exitStatus = status; });
-    ASSERT_EQ(std::raise(SIGTERM), 0);
+    RequestEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return exitStatus.has_value(); }, 5000));
   }
   EXPECT_EQ(*exitStatus, 1);
@@ -254,7 +253,7 @@ class TBlockingDialogs : public TFakeDialogs {
  public:
   void ShowMessage(QWidget*, const QString& text) override {
     Messages.push_back(text);
-    std::raise(SIGTERM);
+    RequestEnd();
     QEventLoop loop;
     FOpenBox = &loop;
     loop.exec();

@@ -25,7 +25,6 @@ namespace clitest {
 inline QString RecognizeProgram() { return QStringLiteral(VELDA_RECOGNIZE); }
 inline QString DbProgram() { return QStringLiteral(VELDA_DB); }
 inline QString DemoDir() { return QStringLiteral(VELDA_DEMO_DIR); }
-inline QString SeedScript() { return QStringLiteral(VELDA_SEED_SCRIPT); }
 inline QString DemoShotPath(const QString& fileName) {
   return DemoDir() + QStringLiteral("/screenshots/") + fileName;
 }

@@ -6,20 +6,27 @@
 #include <map>
 
 #include "CliTestSupport.h"
+#include "app/FirstStart.h"
 
 namespace {
 
 using clitest::ReadFile;
 using clitest::WriteFile;
 
-// A portable folder whose "demo" is the demo data of the build.
+// A portable folder whose "demo" is a copy of the demo data of the build.
 class TPortable {
  public:
-  TPortable() { EXPECT_TRUE(QFile::link(clitest::DemoDir(), Path("demo"))); }
-  QString Path(const QString& name) const { return FDir.path() + u'/' + name; }
-  int Seed() const {
-    return clitest::Run(QStringLiteral("bash"), {clitest::SeedScript(), FDir.path()}).ExitCode;
+  TPortable() {
+    QDirIterator it(clitest::DemoDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      WriteFile(Path(QStringLiteral("demo/") + QDir(clitest::DemoDir()).relativeFilePath(path)),
+                ReadFile(path));
+    }
   }
+  QString Path(const QString& name) const { return FDir.path() + u'/' + name; }
+  // True when the demo was copied in.
+  bool Seed() const { return !app::SeedDemo(FDir.path()).isEmpty(); }
   // Every file outside "demo", with its bytes.
   std::map<QString, QByteArray> Files() const {
     std::map<QString, QByteArray> files;
@@ -74,7 +81,7 @@ TEST_P(SeedDemo, CopiesIntoAFreshFolderAndNeverOverwrites) {
   const SeedCase& c = GetParam();
   TPortable portable;
   for (const auto& [name, bytes] : c.existing) WriteFile(portable.Path(name), bytes);
-  ASSERT_EQ(portable.Seed(), 0);
+  EXPECT_EQ(portable.Seed(), c.seeded);
 
   std::map<QString, QByteArray> expected = c.seeded ? DemoFiles() : std::map<QString, QByteArray>{};
   for (const auto& [name, bytes] : c.existing) expected[name] = bytes;  // kept as they were
@@ -89,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, SeedDemo, ::testing::ValuesIn(kSeedCases),
 
 TEST(SeedDemoAgain, SecondStartLeavesTheUsersChangesAlone) {
   TPortable portable;
-  ASSERT_EQ(portable.Seed(), 0);
+  ASSERT_TRUE(portable.Seed());
   ASSERT_FALSE(portable.Files().empty());
   WriteFile(portable.Path("Chara.dfm"), "changed by the user");
   ASSERT_TRUE(QFile::remove(portable.Path("Party.dfm")));
   const std::map<QString, QByteArray> before = portable.Files();
-  ASSERT_EQ(portable.Seed(), 0);
+  EXPECT_FALSE(portable.Seed());
   EXPECT_EQ(portable.Files(), before);
 }
 

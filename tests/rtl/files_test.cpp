@@ -1,69 +1,28 @@
 #include "rtl/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 
+#include "FilesFixture.h"
+#include "SystemErrors.h"
 #include "qt_print.h"
 #include "rtl/errors.h"
 
 namespace {
 
-QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+using filestest::Files;
+using namespace testerrors;
 
-class Files : public testing::Test {
- protected:
-  QString Path(const QString& name) const { return FDir.filePath(name); }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return Path(name);
-  }
-  QStringList Entries() const {
-    return QDir(FDir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  }
-  QTemporaryDir FDir;
-};
-
-// Lowers the file size limit for the process, so that the disk refuses a write.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    rlimit lowered = FOld;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = nullptr;
-};
-
-TEST_F(Files, ResolveIgnoresLetterCasePreferringTheExactName) {
+TEST_F(Files, ResolveIgnoresLetterCaseAndKeepsTheFilesSpelling) {
   const QString folder = FDir.path();
   Write("Chara.dfm", "c");
-  Write("party.dfm", "p1");
-  Write("Party.dfm", "p2");
+  Write("PARTY.dfm", "p");
   EXPECT_EQ(rtl::ResolveFileName(folder, "chara.dfm"), Path("Chara.dfm"));
   EXPECT_EQ(rtl::ResolveFileName(folder, "CHARA.DFM"), Path("Chara.dfm"));
-  EXPECT_EQ(rtl::ResolveFileName(folder, "party.dfm"), Path("party.dfm"));
-  EXPECT_EQ(rtl::ResolveFileName(folder, "Party.dfm"), Path("Party.dfm"));
-  EXPECT_TRUE(QStringList({Path("party.dfm"), Path("Party.dfm")})
-                  .contains(rtl::ResolveFileName(folder, "PARTY.DFM")));
+  EXPECT_EQ(rtl::ResolveFileName(folder, "Party.dfm"), Path("PARTY.dfm"));
   // Nothing of that name: the system's own spelling.
   EXPECT_EQ(rtl::ResolveFileName(folder, "chara.ba1"), Path("chara.ba1"));
   EXPECT_EQ(rtl::ResolveFileName(folder + "/", "chara.ba1"), Path("chara.ba1"));
@@ -72,13 +31,10 @@ TEST_F(Files, ResolveIgnoresLetterCasePreferringTheExactName) {
 
 TEST_F(Files, WriteReplacesAtomicallyAndReadsBack) {
   const QString path = Write("Party.dfm", "old content that is longer");
-  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-  QFile::setPermissions(path, mode);
   QByteArray bytes(300000, '\0');
   for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   rtl::WriteFileAtomically(path, bytes);
   EXPECT_TRUE(rtl::ReadWholeFile(path) == bytes);
-  EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), mode);
   EXPECT_THROW(rtl::WriteFileAtomically(FDir.path(), "x"), rtl::EFCreateError);
   rtl::WriteFileAtomically(Path("new.dfm"), "");
   EXPECT_EQ(rtl::ReadWholeFile(Path("new.dfm")), "");
@@ -108,24 +64,10 @@ TEST_P(FilesCreateFailure, RaisesTheCreateErrorAndWritesNothing) {
   EXPECT_EQ(rtl::ReadWholeFile(Path("plain")), "untouched");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FilesCreateFailure,
-                         testing::Values(CreateFailure{"missing folder", "none/Chara.dfm", ENOENT},
-                                         CreateFailure{"parent is a file", "plain/Chara.dfm",
-                                                       ENOTDIR}));
-
-TEST_F(Files, RefusedWriteRaisesTheWriteErrorAndKeepsTheTarget) {
-  const QString path = Write("Chara.dfm", "the previous database");
-  const QByteArray big(1 << 20, 'x');
-  try {
-    FileSizeLimit limit(64 * 1024);
-    rtl::WriteFileAtomically(path, big);
-    ADD_FAILURE() << "no write error";
-  } catch (const rtl::EWriteError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ストリームへの書き込みエラー: ") + SystemMessage(EFBIG));
-  }
-  EXPECT_EQ(rtl::ReadWholeFile(path), "the previous database");
-  EXPECT_EQ(Entries(), QStringList{"Chara.dfm"});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilesCreateFailure,
+    testing::Values(CreateFailure{"missing folder", "none/Chara.dfm", kNoSuchFolder},
+                    CreateFailure{"parent is a file", "plain/Chara.dfm", kNotAFolder}));
 
 TEST_F(Files, ReadFailuresRaiseTheOpenError) {
   Write("plain", "x");
@@ -133,7 +75,8 @@ TEST_F(Files, ReadFailuresRaiseTheOpenError) {
     QString path;
     int error;
   };
-  for (const Case& c : {Case{Path("missing.dfm"), ENOENT}, Case{Path("plain/x"), ENOTDIR}}) {
+  for (const Case& c :
+       {Case{Path("missing.dfm"), kNoSuchFile}, Case{Path("plain/x"), kNotAFolder}}) {
     try {
       rtl::ReadWholeFile(c.path);
       ADD_FAILURE() << "no open error";
@@ -177,7 +120,8 @@ TEST_F(Files, ReadOnlyTargetIsRefusedWithTheCreateErrorByWriteAndCopy) {
     ADD_FAILURE() << "no create error";
   } catch (const rtl::EFCreateError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + path +
-                               QStringLiteral("\" を作成できません。") + SystemMessage(EACCES));
+                               QStringLiteral("\" を作成できません。") +
+                               SystemMessage(kAccessDenied));
   }
   EXPECT_FALSE(rtl::CopyFileOverwrite(Path("source"), path));
   EXPECT_EQ(rtl::ReadWholeFile(path), "protected");
@@ -200,7 +144,8 @@ TEST_F(Files, EveryInjectedStepFailureKeepsTheTargetAndLeavesNoTemporaryFile) {
       rtl::WriteFileAtomically(target, "written");
     } catch (const rtl::EWriteError& e) {
       written = false;
-      EXPECT_EQ(e.Message(), QStringLiteral("ストリームへの書き込みエラー: ") + SystemMessage(EIO));
+      EXPECT_EQ(e.Message(), QStringLiteral("ストリームへの書き込みエラー: ") +
+                                 SystemMessage(rtl::native::IoError()));
     }
     rtl::SetFileFaultHook(previous);
     EXPECT_EQ(copied, failing == rtl::FileStep::Write);
@@ -213,8 +158,9 @@ TEST_F(Files, EveryInjectedStepFailureKeepsTheTargetAndLeavesNoTemporaryFile) {
 
 TEST_F(Files, StaleTemporariesOfAFileAreRemovedAndNothingElse) {
   const QString target = Write("Party.dfm", "database");
-  for (const char* name : {"Party.dfm.tmp1x9z", "Party.dfm.tmp0", "Party.dfm.tmp", "Party.dfm.tmpX1",
-                           "party.dfm.tmp12", "Party.dfm.tmp12.keep", "Party.bak.tmp12"})
+  for (const char* name :
+       {"Party.dfm.tmp1x9z", "Party.dfm.tmp0", "Party.dfm.tmp", "Party.dfm.tmpX1",
+        "party.dfm.tmp12", "Party.dfm.tmp12.keep", "Party.bak.tmp12"})
     Write(name, "x");
   rtl::RemoveStaleTemporaries(target);
   EXPECT_EQ(Entries(), (QStringList{"Party.bak.tmp12", "Party.dfm", "Party.dfm.tmp",

@@ -4,12 +4,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstring>
 
+#include "SystemErrors.h"
 #include "qt_print.h"
+#include "rtl/ansi.h"
 #include "rtl/errors.h"
 
 namespace {
@@ -57,9 +56,8 @@ TEST(DecodeTextChoice, MalformedUtf8IsReadInTheCodePage) {
                                   QByteArray("\xE3\x81\x82\xF4\x90\x80\x80"),  // above U+10FFFF
                                   QByteArray("\xE3\x81\x82\xE3\x81"),          // cut short
                                   QByteArray("\xE3\x81\x82\x80")}) {           // stray continuation
-    QStringDecoder cp932("Shift_JIS", QStringConverter::Flag::Stateless);
     const QString text = rtl::DecodeText(bytes);
-    EXPECT_EQ(text, cp932.decode(bytes)) << bytes.toHex(' ').toStdString();
+    EXPECT_EQ(text, rtl::DecodeAnsi(bytes)) << bytes.toHex(' ').toStdString();
     EXPECT_FALSE(text.startsWith(u'あ')) << bytes.toHex(' ').toStdString();
   }
 }
@@ -105,7 +103,7 @@ TEST_F(TextFiles, MissingFileRaisesTheOpenError) {
     ADD_FAILURE() << "no open error";
   } catch (const rtl::EFOpenError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + path + QStringLiteral(" は開けません。 ") +
-                               QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(" "));
+                               testerrors::SystemMessage(testerrors::kNoSuchFile) + QStringLiteral(" "));
   }
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "RecordTexts.h"
 #include "records/Book.h"
+#include "rtl/ansi.h"
 #include "rtl/commasplit.h"
 #include "rtl/errors.h"
 #include "rtl/textfile.h"
@@ -137,8 +137,7 @@ TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
 TEST(CsvFiles, Utf8WithMarkAndCodePage932GiveTheSameDatabase) {
   QTemporaryDir dir;
   const QString text = QStringLiteral("剣士,前衛,火,アルファ\r\n魔法,後衛,水,ベータ\r\n");
-  QStringEncoder sjis("Shift_JIS");
-  const QByteArray cp932 = sjis.encode(text);
+  const QByteArray cp932 = rtl::EncodeAnsi(text);
   const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
   QStringList dumps;
   for (const QByteArray& bytes : {cp932, utf8}) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts the packed program, unzipped into a fresh folder, under Wine on a virtual display and
+# takes a screenshot of each mode: dist/screenshots/{normal,kanri_mode}.png, with the time
+# from the start to the window on the screen. Only for looking at the Windows build: Wine finds
+# Noto Sans CJK among the host's fonts, where Windows has its own Japanese fonts.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+zip=$DIST/$PACKAGE.zip
+[[ -f $zip ]] || { echo "screenshots.sh: $zip is missing; run 'make windows' first" >&2; exit 1; }
+# A prefix of its own: the test prefix forces the offscreen platform.
+export WINEPREFIX=$CACHE/wineprefix-display
+out=$DIST/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+unzip -q "$zip" -d "$work"
+export WINE_RUN WINESERVER CACHE DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
+
+# Runs on the virtual display: boots Wine, starts the program, waits for its window, lets it
+# settle and dumps the screen.
+on_display() {
+  "$WINE_RUN" cmd /c exit > /dev/null 2>&1 || true
+  cd "$DIR"
+  local start
+  start=$(date +%s%N)
+  "$WINE_RUN" VeldaProject1.exe "$@" > /dev/null 2>&1 &
+  for _ in $(seq 600); do
+    xwininfo -root -tree 2> /dev/null | grep -q '"Velda Project1"' && break
+    sleep 0.1
+  done
+  local ms=$((($(date +%s%N) - start) / 1000000))
+  echo "window shown after $ms ms"
+  [[ $FIRST != 1 ]] || printf '%d.%d\n' $((ms / 1000)) $((ms % 1000 / 100)) > "$CACHE/first-start.txt"
+  sleep "$SETTLE"
+  xwd -root -silent > "$DUMP"
+  "$WINESERVER" -k
+}
+export -f on_display
+
+shoot() {
+  local name=$1
+  shift
+  DUMP=$work/$name.xwd FIRST=$FIRST xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'on_display "$@"' _ "$@"
+  python3 "$REPO/scripts/windows/xwd-to-png.py" "$work/$name.xwd" "$out/$name.png"
+  echo "screenshot: $out/$name.png"
+}
+# The first start of the unzipped folder: it copies the demo data in.
+FIRST=1 shoot normal
+FIRST=0 shoot kanri_mode kanri_mode

@@ -1,0 +1,68 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+
+#include "SignalClose.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t gWriteEnd = -1;
+
+extern "C" void NotifyPipe(int signal) {
+  const int savedErrno = errno;
+  const char byte = static_cast<char>(signal);
+  if (gWriteEnd >= 0 && write(gWriteEnd, &byte, 1) < 0) {
+    // A full pipe already holds a pending close.
+  }
+  errno = savedErrno;
+}
+
+}  // namespace
+
+// The signal handler only writes a byte into a pipe; the window's thread reads it.
+struct TSignalCloser::TWatch {
+  explicit TWatch(TSignalCloser& closer) {
+    if (pipe2(Pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+      throw std::system_error(errno, std::generic_category(), "pipe2");
+    gWriteEnd = Pipe[1];
+    Notifier = std::make_unique<QSocketNotifier>(Pipe[0], QSocketNotifier::Read);
+    QObject::connect(Notifier.get(), &QSocketNotifier::activated, Notifier.get(), [this, &closer] {
+      char buffer[64];
+      while (read(Pipe[0], buffer, sizeof buffer) > 0) {
+      }
+      closer.OnSignal();
+    });
+    struct sigaction action = {};
+    action.sa_handler = NotifyPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &Previous[i]);
+  }
+  ~TWatch() {
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Previous[i], nullptr);
+    gWriteEnd = -1;
+    Notifier.reset();
+    close(Pipe[0]);
+    close(Pipe[1]);
+  }
+  TWatch(const TWatch&) = delete;
+  TWatch& operator=(const TWatch&) = delete;
+
+  int Pipe[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> Notifier;
+  struct sigaction Previous[3];
+};
+
+TSignalCloser::TSignalCloser(CloseSteps close, Exit exit)
+    : FClose(std::move(close)), FExit(std::move(exit)), FWatch(std::make_unique<TWatch>(*this)) {}
+
+TSignalCloser::~TSignalCloser() = default;
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// The pieces of the file layer that each system does its own way: files_posix.cpp and
+// files_windows.cpp. Errors are the system's own codes (errno, or a Windows error code).
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+
+#include "progress.h"
+
+namespace rtl::native {
+
+// Temporary files are named after their target: target + kTemporaryMark + random digits.
+constexpr char kTemporaryMark[] = ".tmp";
+
+using THandle = qintptr;
+constexpr THandle kNoHandle = -1;
+
+// The system's text for one of its error codes.
+QString SystemMessage(int error);
+
+// Reads the whole of an open plain file in one block, where the system has a faster way
+// than QFile::readAll; false when it leaves that to QFile (nothing was read). error: 0 or
+// the system's error.
+bool ReadPlainFile(QFile& file, QByteArray& bytes, int& error);
+
+// The error a failing disk reports; the test seam injects it.
+int IoError();
+
+// A new, empty file beside the target (beside what a symbolic link points to), with the
+// target's permissions. 0, or the error: a folder or a read-only file as target is refused.
+struct TTemporary {
+  QString Target;  // the file to be replaced
+  QString Path;
+  THandle Handle = kNoHandle;
+};
+int CreateBeside(const QString& target, TTemporary& temporary);
+
+int WriteAll(THandle file, const char* data, qint64 size);
+// Copies the whole source file into file; 0, or the error (also when source cannot be read).
+// progress hears of the bytes copied.
+int CopyAll(const QString& source, THandle file, const TProgressReport& progress);
+// Forces the file's bytes to the disk.
+int Flush(THandle file);
+int Close(THandle file);
+// Puts temporary in place of target in one step that survives a power cut.
+int Replace(const QString& temporary, const QString& target);
+void Remove(const QString& path);
+// Renames from to to, which must not exist yet; false on any error.
+bool RenameNoReplace(const QString& from, const QString& to);
+
+}  // namespace rtl::native
