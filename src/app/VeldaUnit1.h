@@ -52,6 +52,15 @@ struct TDatabaseFiles {
   QStringList Rotation;  // the backups of earlier closes, newest first
   // Where a damaged Main is recovered from, newest first.
   QStringList Backups() const { return QStringList{Copy} + Rotation; }
+  // The copies (from, to) of a backup rotation, in the order they are made:
+  // each backup moves one place back, then Main becomes the newest.
+  std::vector<std::pair<QString, QString>> RotationCopies() const {
+    std::vector<std::pair<QString, QString>> copies;
+    for (qsizetype i = Rotation.size() - 1; i > 0; --i)
+      copies.emplace_back(Rotation[i - 1], Rotation[i]);
+    copies.emplace_back(Main, Rotation.front());
+    return copies;
+  }
 };
 
 // Where a database in memory came from at its last load; it decides what the
@@ -199,6 +208,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Writes each database that is in memory to the folder under its own file
   // name, without backups: the way out when the executable's folder refuses them.
   void WriteDatabasesTo(const QString& folder);
+  // Rotates the character backups as a close does, so that the database file
+  // that a build is about to replace stays among them.
+  void KeepCharaDatabaseAsBackup();
   const TDatabaseState& CharaState() const { return FCharaState; }
   const TDatabaseState& PartyState() const { return FPartyState; }
   // The database file's path in the executable's folder, letter case ignored.

@@ -236,11 +236,8 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
   // it is: the copies it would rotate away may be the last good ones.
   std::vector<std::pair<QString, QString>> copies;  // from, to
   if (!state.Rotated &&
-      (state.Origin == TDatabaseOrigin::File || state.Origin == TDatabaseOrigin::NoFile)) {
-    const QStringList& chain = files.Rotation;  // newest first
-    for (qsizetype i = chain.size() - 1; i > 0; --i) copies.emplace_back(chain[i - 1], chain[i]);
-    copies.emplace_back(files.Main, chain.front());
-  }
+      (state.Origin == TDatabaseOrigin::File || state.Origin == TDatabaseOrigin::NoFile))
+    copies = files.RotationCopies();
   const bool writeCopy = state.Origin != TDatabaseOrigin::Fallback;
   qint64 total = imageSize * (writeCopy ? 2 : 1);
   for (const auto& [from, to] : copies) total += QFileInfo(DatabasePath(from)).size();
@@ -257,6 +254,11 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
   state.Rotated = true;
   rtl::WriteFileAtomically(DatabasePath(files.Main), pieces, step(imageSize));
   if (writeCopy) rtl::WriteFileAtomically(DatabasePath(files.Copy), pieces, step(imageSize));
+}
+
+void TForm1::KeepCharaDatabaseAsBackup() {
+  for (const auto& [from, to] : kCharaFiles.RotationCopies())
+    rtl::CopyFileOverwrite(DatabasePath(from), DatabasePath(to));
 }
 
 void TForm1::SaveChara(QObject*) { SaveDatabase(CharaContainer, kCharaFiles, FCharaState); }

@@ -47,6 +47,9 @@ void TForm1::Button1Click(QObject* Sender) {
   // anything is written or replaced.
   const std::unique_ptr<rtl::TDataModule> built = tools::BuildCharaDatabase(
       *lines, DBook, DChara, progress.Reporter(TProgress::TUnit::Lines));
+  // The database of the last close goes into the backups: a build from the
+  // wrong list drops every character it does not name, with its parameters.
+  KeepCharaDatabaseAsBackup();
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")), built.get());
   // Only the character database is read again: the battles recorded since
   // start stay in memory. The reload finds the picked character again by name.

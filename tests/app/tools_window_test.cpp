@@ -86,6 +86,21 @@ TEST_F(ToolsWindow, BuildCarriesParametersWritesTheFileAndReloads) {
                          "    R", "      Gamma"}));
 }
 
+TEST_F(ToolsWindow, TheDatabaseThatABuildReplacesStaysAmongTheBackups) {
+  folder.Write("chara.csv", "A,X,P,Alpha\r\n");
+  Start();
+  F()->DBook->FindChildByText("CharaName", "Alpha")->SetTextByName("GazouPara", "1,2,3");
+  ASSERT_TRUE(F()->close());
+  const QByteArray taught = folder.Read("Chara.dfm");
+  Start();
+  folder.Write("chara.csv", "B,Y,R,Gamma\r\n");  // a list that lacks Alpha
+  F()->Button1->click();
+  ASSERT_TRUE(form->Dialogs->Errors.empty());
+  EXPECT_EQ(folder.Read("chara.ba1"), taught);
+  ASSERT_TRUE(F()->close());
+  EXPECT_EQ(folder.Read("chara.ba2"), taught);  // one place further back after the close
+}
+
 TEST_F(ToolsWindow, AShortLineStopsTheBuildWithNothingWritten) {
   Start();
   folder.Write("chara.csv", "A,X,P,Alpha\r\n\r\nA,X,Q,Beta\r\n");
