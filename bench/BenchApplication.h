@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <memory>
+
 #include "app/Dialogs.h"
+#include "app/VeldaUnit1.h"
 
 namespace bench {
 
@@ -30,5 +33,17 @@ class TSilentDialogs : public app::TDialogs {
   bool Confirm(QWidget*, const QString&) override { return false; }
   QStringList Errors;
 };
+
+// A window of the program as if it ran from folder, with boxes that nobody answers.
+inline std::unique_ptr<app::TForm1> NewWindow(
+    const QString& folder,
+    std::shared_ptr<TSilentDialogs> dialogs = std::make_shared<TSilentDialogs>()) {
+  EnsureApplication();
+  app::TFormEnvironment environment;
+  environment.ExePath = folder + QStringLiteral("/VeldaProject1");
+  environment.CommandLine = environment.ExePath;
+  environment.Dialogs = std::move(dialogs);
+  return std::make_unique<app::TForm1>(std::move(environment));
+}
 
 }  // namespace bench

@@ -55,12 +55,8 @@ void BM_LargeWindowClose(benchmark::State& state) {
   const double durable = databases.PlainCloseSeconds(true);
   double total = 0;
   for (auto _ : state) {
-    app::TFormEnvironment environment;
-    environment.ExePath = databases.File(QStringLiteral("VeldaProject1"));
-    environment.CommandLine = environment.ExePath;
     auto dialogs = std::make_shared<bench::TSilentDialogs>();
-    environment.Dialogs = dialogs;
-    auto form = std::make_unique<app::TForm1>(environment);
+    auto form = bench::NewWindow(databases.AppFolder(), dialogs);
     form->show();  // loads both databases
     QElapsedTimer timer;
     timer.start();

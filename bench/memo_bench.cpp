@@ -22,12 +22,7 @@ struct LongRemarkWindow {
   std::unique_ptr<app::TForm1> form;
 
   explicit LongRemarkWindow(qsizetype length) {
-    bench::EnsureApplication();
-    app::TFormEnvironment environment;
-    environment.ExePath = folder.filePath(QStringLiteral("VeldaProject1"));
-    environment.CommandLine = environment.ExePath;
-    environment.Dialogs = std::make_shared<bench::TSilentDialogs>();
-    form = std::make_unique<app::TForm1>(std::move(environment));
+    form = bench::NewWindow(folder.path());
     form->show();
     QApplication::processEvents();
     auto* record = new records::TRefItem(form->PartyContainer);

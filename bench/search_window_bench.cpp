@@ -22,12 +22,7 @@ struct SearchWindow {
   QTemporaryDir folder;
   std::unique_ptr<app::TForm1> form;
   explicit SearchWindow(int n) {
-    bench::EnsureApplication();
-    app::TFormEnvironment environment;
-    environment.ExePath = folder.filePath(QStringLiteral("VeldaProject1"));
-    environment.CommandLine = environment.ExePath;
-    environment.Dialogs = std::make_shared<bench::TSilentDialogs>();
-    form = std::make_unique<app::TForm1>(environment);
+    form = bench::NewWindow(folder.path());
     form->show();
     for (int i = 0; i < n; ++i) {
       auto* record = new records::TRefItem(form->PartyContainer);

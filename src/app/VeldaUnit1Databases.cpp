@@ -234,13 +234,20 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
 
   // A database that came from a backup or from nothing leaves every backup as
   // it is: the copies it would rotate away may be the last good ones.
-  std::vector<std::pair<QString, QString>> copies;  // from, to
+  struct TCopy {
+    QString from, to;
+    qint64 size;
+  };
+  std::vector<TCopy> copies;
   if (!state.Rotated &&
       (state.Origin == TDatabaseOrigin::File || state.Origin == TDatabaseOrigin::NoFile))
-    copies = files.RotationCopies();
+    for (const auto& [from, to] : files.RotationCopies()) {
+      const QString source = DatabasePath(from);
+      copies.push_back({source, DatabasePath(to), QFileInfo(source).size()});
+    }
   const bool writeCopy = state.Origin != TDatabaseOrigin::Fallback;
   qint64 total = imageSize * (writeCopy ? 2 : 1);
-  for (const auto& [from, to] : copies) total += QFileInfo(DatabasePath(from)).size();
+  for (const TCopy& copy : copies) total += copy.size;
 
   TProgress progress(this, files.Main, TProgress::TUnit::Bytes, total);
   qint64 before = 0;  // bytes of the steps done
@@ -248,9 +255,7 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
     const qint64 start = std::exchange(before, before + size);
     return [&progress, start](qint64 done, qint64) { progress.Step(start + done); };
   };
-  for (const auto& [from, to] : copies)
-    rtl::CopyFileOverwrite(DatabasePath(from), DatabasePath(to),
-                           step(QFileInfo(DatabasePath(from)).size()));
+  for (const TCopy& copy : copies) rtl::CopyFileOverwrite(copy.from, copy.to, step(copy.size));
   state.Rotated = true;
   rtl::WriteFileAtomically(DatabasePath(files.Main), pieces, step(imageSize));
   if (writeCopy) rtl::WriteFileAtomically(DatabasePath(files.Copy), pieces, step(imageSize));

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <cctype>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/Dialogs.h"
@@ -25,6 +27,18 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 }
 
 namespace apptest {
+
+// The name of a parameterised test: the case's label with every character
+// that a test name cannot hold as "_".
+struct LabelName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string name;
+    for (const char* p = info.param.label; *p; ++p)
+      name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+  }
+};
 
 class TFakeDialogs : public app::TDialogs {
  public:

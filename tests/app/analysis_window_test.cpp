@@ -363,13 +363,7 @@ TEST_P(AnalysisCompare, PastedProbeAgainstEveryCharacter) {
   EXPECT_TRUE(form.Dialogs->Errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, AnalysisCompare, ::testing::ValuesIn(CompareCases()),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Probes, AnalysisCompare, ::testing::ValuesIn(CompareCases()), apptest::LabelName());
 
 TEST_F(ScreenshotWindow, PastedParameterTextsKeepOnlyTheirFirstLine) {
   AddChara(F(), "A", analysis::FormatGazouPara(IconValues(7)));

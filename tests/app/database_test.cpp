@@ -86,13 +86,7 @@ TEST_P(FirstStart, ImportsTheCharacterListAndWritesTwoFilesPerDatabase) {
   EXPECT_EQ(PartyFile(folder, "Party.dfm"), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstStart, ::testing::ValuesIn(kFirstStarts),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FirstStart, ::testing::ValuesIn(kFirstStarts), apptest::LabelName());
 
 TEST(BackupRotation, BackupsHoldTheDatabasesOfThePreviousRuns) {
   TAppFolder folder;

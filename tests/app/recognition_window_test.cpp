@@ -168,13 +168,7 @@ TEST_P(RecognitionRefusal, UnreadableShotIsRefusedBeforeAnyChange) {
   EXPECT_EQ(Slots(), QStringList(5, "x"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, RecognitionRefusal, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shots, RecognitionRefusal, ::testing::ValuesIn(kRefusals), apptest::LabelName());
 
 // -------------------------------------------------------------- accuracy
 

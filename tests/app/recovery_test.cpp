@@ -116,13 +116,7 @@ TEST_P(DamagedBattleDatabase, LoadsTheNewestCopyThatReadsAndOverwritesNoBackup) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedBattleDatabase, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedBattleDatabase, ::testing::ValuesIn(kDamages), apptest::LabelName());
 
 TEST(DamagedCharacterDatabase, TaughtParametersComeBackFromTheCopy) {
   TAppFolder folder;

@@ -67,13 +67,7 @@ TEST_P(SettingsRead, PositionAndSizeAtCreation) {
   EXPECT_EQ(folder.Exists(kIni), c.ini != nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsRead, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsRead, ::testing::ValuesIn(kReadCases), apptest::LabelName());
 
 // Shows and closes a window whose settings file holds before; returns the file afterwards.
 QByteArray SettingsAfterClose(const char* before, QPoint pos, QSize size) {

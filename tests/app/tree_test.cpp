@@ -85,12 +85,7 @@ TEST_P(CharaTree, BuildsThreeLevelsFromTheBook) {
   for (; *it; ++it) EXPECT_FALSE((*it)->isExpanded()) << (*it)->text(0).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CharaTree, ::testing::ValuesIn(kTrees), [](const auto& info) {
-  std::string name;
-  for (const char* p = info.param.label; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, CharaTree, ::testing::ValuesIn(kTrees), apptest::LabelName());
 
 TEST(CharaTreeBuild, TwiceWithoutEmptyingListsEveryCharacterTwice) {
   TAppFolder folder;
