@@ -170,8 +170,9 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   OpenDialog1.FileName = *fileName;
   Memo2->AppendLine(*fileName);
   if (!BBook || !PartyContainer) return;
-  TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Records, 0);
+  TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Bytes, 0);
   const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,
+                                             progress.Reporter(TProgress::TUnit::Bytes),
                                              progress.Reporter(TProgress::TUnit::Records));
   ReadBattleDB();
   Memo2->AppendLine(QStringLiteral("編成データを") + QString::number(added) +

@@ -29,11 +29,16 @@ const TDatabaseFiles kPartyFiles{
     QStringLiteral("Party.bak"),
     {QStringLiteral("party.ba1"), QStringLiteral("party.ba2"), QStringLiteral("party.ba3")}};
 
-// Reads a database file into the container; the error's message, or an empty
-// text when the file read and holds its book.
-QString ReadDatabase(const QString& path, rtl::TDataModule* container, const QString& bookName) {
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Reads a database file into the container, showing the bytes read over the
+// window when that takes a while; the error's message, or an empty text when
+// the file read and holds its book.
+QString ReadDatabase(QWidget* window, const QString& path, rtl::TDataModule* container,
+                     const QString& bookName) {
   try {
-    persistence::ReadComponentResFile(path, container);
+    TProgress progress(window, FileName(path), TProgress::TUnit::Bytes, 0);
+    persistence::ReadComponentResFile(path, container, progress.Reporter(TProgress::TUnit::Bytes));
   } catch (const rtl::Exception& error) {
     return error.Message();
   } catch (const std::exception& error) {
@@ -63,8 +68,6 @@ QString MoveAside(const QString& path) {
   }
   return {};
 }
-
-QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
@@ -104,7 +107,7 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
   const bool exists = QFileInfo::exists(path);
   QString error;
   if (exists) {
-    error = ReadDatabase(path, container, bookName);
+    error = ReadDatabase(this, path, container, bookName);
     if (error.isEmpty()) return {};
   }
   // No half-read database survives: a new container takes its place.
@@ -134,7 +137,7 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
   }
   for (const QString& backup : backups) {
     delete container->FindComponent(bookName);
-    if (ReadDatabase(backup, container, bookName).isEmpty()) {
+    if (ReadDatabase(this, backup, container, bookName).isEmpty()) {
       state.Origin = TDatabaseOrigin::Backup;
       return note + QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
     }

@@ -36,20 +36,21 @@ bool DeleteBattle(records::TBook& book, const QString& formation) {
 }
 
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
-                    const BattleIndex& index, const rtl::TProgressReport& progress) {
+                    const BattleIndex& index, const rtl::TProgressReport& bytesRead,
+                    const rtl::TProgressReport& recordsMerged) {
   QSet<QString> known;
   known.reserve(index.DTekiList.size());
   for (const QString& formation : index.DTekiList) known.insert(formation.toCaseFolded());
 
   auto other = std::make_unique<rtl::TDataModule>(nullptr);
-  persistence::ReadComponentResFile(fileName, other.get());
+  persistence::ReadComponentResFile(fileName, other.get(), bytesRead);
   auto* otherBook = dynamic_cast<records::TBook*>(other->FindComponent(QStringLiteral("Book_ID2")));
   if (!otherBook) return 0;
   int added = 0;
   records::TKSNode* top = otherBook->Items();
   const qint64 total = top->Count();
   for (int i = 0; i < top->Count(); ++i) {
-    rtl::Report(progress, i, total);
+    rtl::Report(recordsMerged, i, total);
     auto* source = dynamic_cast<records::TRefItem*>(top->Items(i));
     if (!source) continue;
     const QString formation = source->GetStringByName(kParty);
@@ -59,7 +60,7 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
     copy->Assign(source);
     ++added;
   }
-  rtl::Report(progress, total, total);
+  rtl::Report(recordsMerged, total, total);
   return added;
 }
 

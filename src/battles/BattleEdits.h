@@ -27,8 +27,10 @@ bool DeleteBattle(records::TBook& book, const QString& formation);
 // Copies into book every record of the battle database file whose formation
 // the index does not hold yet (letter case ignored); returns how many. The
 // file is read into a temporary container that is destroyed on every path.
-// progress hears of every record of the file looked at.
+// bytesRead hears of the file's bytes as they are read, recordsMerged of every
+// record of the file looked at.
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
-                    const BattleIndex& index, const rtl::TProgressReport& progress = {});
+                    const BattleIndex& index, const rtl::TProgressReport& bytesRead = {},
+                    const rtl::TProgressReport& recordsMerged = {});
 
 }  // namespace battles

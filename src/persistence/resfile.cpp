@@ -137,8 +137,9 @@ void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) 
   rtl::WriteFileAtomically(fileName, ComponentToResourceImage(container).Pieces());
 }
 
-void ReadComponentResFile(const QString& fileName, rtl::TComponent* container) {
-  const QByteArray bytes = rtl::ReadWholeFile(fileName);
+void ReadComponentResFile(const QString& fileName, rtl::TComponent* container,
+                          const rtl::TProgressReport& bytesRead) {
+  const QByteArray bytes = rtl::ReadWholeFile(fileName, bytesRead);
   ResourceToComponent(bytes, container, &bytes);
 }
 

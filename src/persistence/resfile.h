@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtl/component.h"
+#include "rtl/progress.h"
 #include "writer.h"
 
 namespace persistence {
@@ -36,7 +37,9 @@ qsizetype ResourceStreamOffset(QByteArrayView resource);
 // Creates or replaces the file (through a temporary file renamed over it) with
 // the resource image of container.
 void WriteComponentResFile(const QString& fileName, rtl::TComponent* container);
-// Reads the whole file once and then the resource image into container.
-void ReadComponentResFile(const QString& fileName, rtl::TComponent* container);
+// Reads the whole file once, reporting the bytes read, and then the resource
+// image into container.
+void ReadComponentResFile(const QString& fileName, rtl::TComponent* container,
+                          const rtl::TProgressReport& bytesRead = {});
 
 }  // namespace persistence

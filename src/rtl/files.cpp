@@ -106,21 +106,34 @@ QString ResolveFileName(const QString& folder, const QString& fileName) {
   return JoinPath(folder, fileName);
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
-  QByteArray bytes;
-  int error = 0;
-  if (native::ReadPlainFile(file, bytes, error)) {
-    if (error)
-      throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
-                       native::SystemMessage(error));
+  auto failed = [&file] {
+    return EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                      file.errorString());
+  };
+  const qint64 size = file.size();
+  // A pipe or a file that does not know its size is read as it comes.
+  if (file.isSequential() || size <= 0) {
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw failed();
     return bytes;
   }
-  bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") + file.errorString());
+  // One block of the file's size, filled in pieces small enough to report often.
+  constexpr qint64 kPiece = 4 << 20;
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  native::AdviseHugePages(bytes.data(), bytes.size());
+  qint64 done = 0;
+  while (done < size) {
+    const qint64 n = file.read(bytes.data() + done, std::min(kPiece, size - done));
+    if (n < 0) throw failed();
+    if (n == 0) break;  // the file shrank meanwhile
+    done += n;
+    Report(progress, done, size);
+  }
+  bytes.truncate(static_cast<qsizetype>(done));
   return bytes;
 }
 

@@ -17,8 +17,8 @@ namespace rtl {
 QString ResolveFileName(const QString& folder, const QString& fileName);
 
 // Raises EFOpenError (full path, system message) when the file cannot be opened
-// and EReadError when reading it fails.
-QByteArray ReadWholeFile(const QString& path);
+// and EReadError when reading it fails. Reports the bytes read so far.
+QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress = {});
 
 // Writes to a temporary file beside the target, flushes it, renames it over
 // the target and flushes the folder entry; the target stays untouched on

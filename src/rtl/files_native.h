@@ -19,10 +19,9 @@ constexpr THandle kNoHandle = -1;
 // The system's text for one of its error codes.
 QString SystemMessage(int error);
 
-// Reads the whole of an open plain file in one block, where the system has a faster way
-// than QFile::readAll; false when it leaves that to QFile (nothing was read). error: 0 or
-// the system's error.
-bool ReadPlainFile(QFile& file, QByteArray& bytes, int& error);
+// Asks the system to back a large block with huge pages where it can, so that filling it
+// does not fault every 4 KB.
+void AdviseHugePages(char* data, qsizetype size);
 
 // The error a failing disk reports; the test seam injects it.
 int IoError();

@@ -29,39 +29,17 @@ void SyncFolderOf(const QByteArray& path) {
   ::close(fd);
 }
 
+
+}  // namespace
+
+QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 void AdviseHugePages(char* data, qsizetype size) {
   constexpr quintptr kHuge = 2 << 20;
   if (size < qsizetype(4 * kHuge)) return;
   const quintptr begin = (reinterpret_cast<quintptr>(data) + kHuge - 1) & ~(kHuge - 1);
   const quintptr end = (reinterpret_cast<quintptr>(data) + size) & ~(kHuge - 1);
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-}  // namespace
-
-QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-bool ReadPlainFile(QFile& file, QByteArray& bytes, int& error) {
-  struct stat fileStat {};
-  if (::fstat(file.handle(), &fileStat) != 0 || !S_ISREG(fileStat.st_mode)) return false;
-  // One block of the file's size, read in one go; a large one asks for huge
-  // pages, so that filling it does not fault every 4 KB.
-  bytes = QByteArray(static_cast<qsizetype>(fileStat.st_size), Qt::Uninitialized);
-  AdviseHugePages(bytes.data(), bytes.size());
-  qsizetype done = 0;
-  error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(file.handle(), bytes.data() + done, bytes.size() - done);
-    if (n == 0) break;  // the file shrank meanwhile
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += n;
-  }
-  bytes.truncate(done);
-  return true;
 }
 
 int IoError() { return EIO; }

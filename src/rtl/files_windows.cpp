@@ -29,7 +29,8 @@ QString SystemMessage(int error) {
   return message;
 }
 
-bool ReadPlainFile(QFile&, QByteArray&, int&) { return false; }
+// Large pages need a privilege that a player's account does not have.
+void AdviseHugePages(char*, qsizetype) {}
 
 int IoError() { return ERROR_IO_DEVICE; }
 

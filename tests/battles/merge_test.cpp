@@ -1,6 +1,7 @@
 // Merging another battle database file into the book.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ std::unique_ptr<rtl::TDataModule> BattleContainer(records::TBook*& book) {
   return container;
 }
 
-TEST(MergeBattleFile, ReportsEveryRecordOfTheFileLookedAt) {
+TEST(MergeBattleFile, ReportsTheBytesReadAndEveryRecordOfTheFileLookedAt) {
   records::RegisterRecordClasses();
   rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo()});
   QTemporaryDir dir;
@@ -41,11 +42,14 @@ TEST(MergeBattleFile, ReportsEveryRecordOfTheFileLookedAt) {
   auto* known = new records::TRefItem(container.get());
   book->Add(known);
   known->AddDocument("party", "f,g,h,i,j");  // the same formation, other letter case
-  std::vector<std::pair<qint64, qint64>> reports;
+  std::vector<std::pair<qint64, qint64>> bytes, reports;
   const int added = battles::MergeBattleFile(
       path, *book, *container, battles::BuildBattleIndex(book),
+      [&](qint64 done, qint64 total) { bytes.emplace_back(done, total); },
       [&](qint64 done, qint64 total) { reports.emplace_back(done, total); });
   EXPECT_EQ(added, 2);
+  const qint64 size = QFileInfo(path).size();
+  EXPECT_EQ(bytes, (std::vector<std::pair<qint64, qint64>>{{size, size}}));
   EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "FilesFixture.h"
 #include "SystemErrors.h"
@@ -39,6 +41,23 @@ TEST_F(Files, WriteReplacesAtomicallyAndReadsBack) {
   rtl::WriteFileAtomically(Path("new.dfm"), "");
   EXPECT_EQ(rtl::ReadWholeFile(Path("new.dfm")), "");
   EXPECT_EQ(Entries(), (QStringList{"Party.dfm", "new.dfm"}));
+}
+
+TEST_F(Files, ReadReportsItsBytesInPiecesAndReadsFilesOfUnknownSize) {
+  QByteArray bytes(9 << 20, '\0');
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13);
+  const QString path = Write("Party.dfm", bytes);
+  std::vector<std::pair<qint64, qint64>> reports;
+  EXPECT_TRUE(rtl::ReadWholeFile(path, [&](qint64 done, qint64 total) {
+                reports.emplace_back(done, total);
+              }) == bytes);
+  const qint64 size = bytes.size();
+  EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{
+                         {4 << 20, size}, {8 << 20, size}, {size, size}}));
+#ifdef Q_OS_LINUX
+  // Reports its size as 0, yet has content.
+  EXPECT_TRUE(rtl::ReadWholeFile("/proc/self/status").startsWith("Name:"));
+#endif
 }
 
 struct CreateFailure {
