@@ -55,4 +55,23 @@ void BM_SearchButtonAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchButtonAll)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The toolkit's own floor for the result above: a bare text control of the
+// memo's size given the same text, each time over the same amount.
+void BM_SearchButtonAllFloor(benchmark::State& state) {
+  QString text;
+  {
+    SearchWindow window(static_cast<int>(state.range(0)));
+    window.form->Label4->setText(QStringLiteral(",,,,"));
+    window.form->Button13->click();
+    text = window.form->Memo3->toPlainText();
+  }
+  QPlainTextEdit memo;
+  memo.resize(650, 189);
+  memo.show();
+  memo.setPlainText(text);
+  for (auto _ : state) memo.setPlainText(text);
+  state.counters["lines"] = memo.document()->blockCount();
+}
+BENCHMARK(BM_SearchButtonAllFloor)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -84,6 +84,13 @@ class TAppFolder {
   bool Exists(const QString& name) const { return QFile::exists(File(name)); }
   QByteArray Read(const QString& name) const;
   void Write(const QString& name, const QByteArray& bytes) const;
+  // Gives a file a name that differs in letter case only. Through a third name:
+  // Wine keeps the old spelling on a direct rename (scripts/windows/wine-limits).
+  bool Respell(const QString& name, const QString& spelling) const {
+    QDir dir(FPath);
+    return dir.rename(name, name + QStringLiteral(".respell")) &&
+           dir.rename(name + QStringLiteral(".respell"), spelling);
+  }
   // The names of the files in the folder, sorted.
   QStringList Files() const { return QDir(FPath).entryList(QDir::Files, QDir::Name); }
 

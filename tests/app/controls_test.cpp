@@ -257,7 +257,11 @@ TEST(Window, GlobalsAfterCreation) {
     const QString exe = folder.File(c.exeName);
     TTestForm form(exe, exe);
     EXPECT_EQ(form->AppPath, folder.Path() + u'/');
+#ifdef Q_OS_WIN
+    EXPECT_EQ(form->DirMark, QStringLiteral("\\"));
+#else
     EXPECT_EQ(form->DirMark, QStringLiteral("/"));
+#endif
     EXPECT_EQ(form->MyCharaDfm, QStringLiteral("Chara.dfm"));
     EXPECT_EQ(form->MyPartyDfm, QStringLiteral("Party.dfm"));
     EXPECT_EQ(form->FIniFileName, folder.File(c.iniBase));

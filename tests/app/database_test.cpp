@@ -118,9 +118,9 @@ TEST(BackupRotation, BackupsHoldTheDatabasesOfThePreviousRuns) {
 TEST(Load, FileNamesIgnoreLetterCase) {
   TAppFolder folder;
   RunProgram(folder, 1);
-  ASSERT_TRUE(QDir(folder.Path()).rename("Chara.dfm", "chara.DFM"));
-  ASSERT_TRUE(QDir(folder.Path()).rename("Party.dfm", "PARTY.dfm"));
-  ASSERT_TRUE(QDir(folder.Path()).rename("chara.bak", "Chara.Bak"));
+  ASSERT_TRUE(folder.Respell("Chara.dfm", "chara.DFM"));
+  ASSERT_TRUE(folder.Respell("Party.dfm", "PARTY.dfm"));
+  ASSERT_TRUE(folder.Respell("chara.bak", "Chara.Bak"));
   RunProgram(folder, 2);
   const QStringList files = folder.Files();
   for (const char* name : {"chara.DFM", "PARTY.dfm", "Chara.Bak", "chara.ba1", "party.ba1"})
