@@ -5,19 +5,8 @@
 # Noto Sans CJK among the host's fonts, where Windows has its own Japanese fonts.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-zip=$DIST/$PACKAGE.zip
-[[ -f $zip ]] || { echo "screenshots.sh: $zip is missing; run 'make windows' first" >&2; exit 1; }
-# A prefix of its own: the test prefix forces the offscreen platform.
-export WINEPREFIX=$CACHE/wineprefix-display
-out=$DIST/screenshots
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-unzip -q "$zip" -d "$work"
-export WINE_RUN WINESERVER CACHE DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
-
-# Runs on the virtual display: boots Wine, starts the program, waits for its window, lets it
-# settle and dumps the screen.
+# --on-display ARGUMENTS: runs on the virtual display: boots Wine, starts the program, waits
+# for its window, lets it settle and dumps the screen.
 on_display() {
   "$WINE_RUN" cmd /c exit > /dev/null 2>&1 || true
   cd "$DIR"
@@ -35,12 +24,27 @@ on_display() {
   xwd -root -silent > "$DUMP"
   "$WINESERVER" -k
 }
-export -f on_display
+if [[ ${1:-} == --on-display ]]; then
+  shift
+  on_display "$@"
+  exit
+fi
+
+zip=$DIST/$PACKAGE.zip
+[[ -f $zip ]] || { echo "screenshots.sh: $zip is missing; run 'make windows' first" >&2; exit 1; }
+# A prefix of its own: the test prefix forces the offscreen platform.
+export WINEPREFIX=$CACHE/wineprefix-display
+out=$DIST/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+unzip -q "$zip" -d "$work"
+export WINE_RUN WINESERVER CACHE DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
 
 shoot() {
   local name=$1
   shift
-  DUMP=$work/$name.xwd FIRST=$FIRST xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'on_display "$@"' _ "$@"
+  DUMP=$work/$name.xwd FIRST=$FIRST xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --on-display "$@"
   python3 "$REPO/scripts/windows/xwd-to-png.py" "$work/$name.xwd" "$out/$name.png"
   echo "screenshot: $out/$name.png"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test program of build-windows/ under Wine (ctest's cross-compiling emulator) on
 # the offscreen platform that the Wine prefix sets, then compares the demo databases that the
-# Windows build drew with those of the Linux build: the same program, the same bytes.
+# Windows build drew with those of the Linux build, and what the packed program writes and
+# recognises with what the Linux build does (package-check.sh): the same bytes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 [[ -f $WINDOWS_BUILD/CTestTestfile.cmake ]] || { echo "test.sh: run 'make windows' first" >&2; exit 1; }
@@ -20,6 +21,8 @@ if [[ -d $linux_demo ]]; then
       echo "DIFFERENT bytes on Linux and Windows: demo/$name" && rc=1
     fi
   done
+  wine_server_stop
+  timed windows-package-check "$REPO/scripts/windows/package-check.sh" || rc=1
 else
   echo "no Linux build in $linux_demo: demo databases not compared (make build first)"
 fi

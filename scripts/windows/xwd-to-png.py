@@ -9,10 +9,13 @@ def main(source, target):
     data = open(source, "rb").read()
     header = struct.unpack(">25I", data[:100])
     header_size, _, pixmap_format, depth, width, height = header[:6]
-    byte_order, bytes_per_line = header[7], header[12]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
     red_mask, green_mask, blue_mask, ncolors = header[14], header[15], header[16], header[19]
-    # Some servers report 24 bits per pixel for rows of 4-byte pixels: trust the row length.
-    size = bytes_per_line // width
+    # Xvfb pads rows of 3-byte pixels to the length of 4-byte ones: the pixel size is the
+    # header's, unless the rows are too short for it.
+    size = bits_per_pixel // 8
+    if width * size > bytes_per_line:
+        size = bytes_per_line // width
     if pixmap_format != 2 or depth < 24 or size not in (3, 4):
         sys.exit(f"xwd-to-png: only true-colour dumps, not format {pixmap_format} depth {depth}")
     pixels = header_size + ncolors * 12

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Does with the packed program, unzipped into an empty folder, what a player does first, and
+# the same with the Linux build in another empty folder: two starts and closes (the first
+# copies the demo in, each close writes the databases and turns the backups), then the
+# recognition of every demo screenshot with --json. Every file the programs wrote and every
+# recognition must be byte for byte the same on both systems.
+# The Windows program runs with its own platform on a virtual display and is closed the way
+# Windows closes a window (taskkill sends WM_CLOSE); the Linux one runs offscreen and is
+# closed by SIGTERM. Both reach the same close steps.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+
+# --windows-cycle FOLDER: runs on the virtual display, in the prefix that does not force the
+# offscreen platform: starts the program, waits for its window, closes it, waits for the end.
+if [[ ${1:-} == --windows-cycle ]]; then
+  cd "$2"
+  "$WINE_RUN" cmd /c exit > /dev/null 2>&1 || true
+  "$WINE_RUN" VeldaProject1.exe > /dev/null 2>&1 &
+  pid=$! shown=
+  for _ in $(seq 600); do
+    xwininfo -root -tree 2> /dev/null | grep -q '"Velda Project1"' && shown=1 && break
+    sleep 0.1
+  done
+  [[ -n $shown ]] || { echo "the Windows program showed no window" >&2; exit 1; }
+  sleep 2
+  "$WINE_RUN" taskkill /IM VeldaProject1.exe > /dev/null
+  wait "$pid"
+  "$WINESERVER" -w
+  exit
+fi
+
+zip=$DIST/$PACKAGE.zip
+linux_build=$REPO/${BUILD:-build}
+[[ -f $zip ]] || { echo "package-check.sh: $zip is missing; run 'make windows' first" >&2; exit 1; }
+[[ -x $linux_build/src/app/VeldaProject1 ]] || {
+  echo "package-check.sh: no Linux build in $linux_build (make build first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unzip -q "$zip" -d "$work/windows"
+cmake --install "$linux_build" --prefix "$work/linux" > /dev/null
+WIN_DIR=$work/windows/$PACKAGE
+LINUX_DIR=$work/linux
+
+linux_cycle() {
+  (cd "$LINUX_DIR" && QT_QPA_PLATFORM=offscreen exec ./VeldaProject1 > /dev/null 2>&1) &
+  local pid=$!
+  for _ in $(seq 100); do [[ -f $LINUX_DIR/VeldaProject1.ini || -f $LINUX_DIR/.demo-seeded ]] && break; sleep 0.1; done
+  sleep 2
+  kill -TERM "$pid"
+  wait "$pid"
+}
+
+rc=0
+for cycle in 1 2; do
+  linux_cycle || { echo "Linux run $cycle did not end cleanly"; rc=1; }
+  WINEPREFIX=$CACHE/wineprefix-display xvfb-run -a -s "-screen 0 1280x900x24" \
+    "$0" --windows-cycle "$WIN_DIR" || { echo "Windows run $cycle did not end cleanly"; rc=1; }
+done
+
+# The databases, their backups, the character list and the settings file. (The screenshots
+# that the demo brings are drawn by each build and compressed by each build's zlib: the
+# recognition below compares what is in them.)
+written=(Chara.dfm chara.bak chara.ba1 chara.ba2 Party.dfm Party.bak party.ba1 party.ba2 chara.csv
+  VeldaProject1.ini)
+for name in "${written[@]}"; do
+  if cmp -s "$LINUX_DIR/$name" "$WIN_DIR/$name"; then
+    echo "same bytes on both systems: $name"
+  else
+    echo "DIFFERENT bytes on Linux and Windows: $name" && rc=1
+  fi
+done
+
+for shot in "$LINUX_DIR"/screenshots/*.png; do
+  name=screenshots/$(basename "$shot")
+  (cd "$LINUX_DIR" && ./velda-recognize --json "$name") > "$work/linux.json"
+  (cd "$WIN_DIR" && "$WINE_RUN" velda-recognize.exe --json "$name") > "$work/windows.json"
+  if cmp -s "$work/linux.json" "$work/windows.json"; then
+    echo "same recognition on both systems: $name"
+  else
+    echo "DIFFERENT recognition on Linux and Windows: $name" && rc=1
+  fi
+done
+exit "$rc"
