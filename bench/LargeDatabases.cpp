@@ -1,5 +1,7 @@
 #include "LargeDatabases.h"
 
+#include "StreamClasses.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 
 #include "persistence/resfile.h"
 #include "records/Book.h"
-#include "records/Registration.h"
 #include "rtl/bitmap.h"
 #include "rtl/datamodule.h"
 
@@ -138,8 +139,7 @@ const TLargeDatabases& TLargeDatabases::Get() {
 }
 
 TLargeDatabases::TLargeDatabases() {
-  records::RegisterRecordClasses();
-  rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
+  RegisterStreamClasses();
   Require(FDir.isValid(), "no temporary folder");
   FAppFolder = FDir.filePath(QStringLiteral("app"));
   FPlainFolder = FDir.filePath(QStringLiteral("plain"));

@@ -5,24 +5,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "StreamClasses.h"
 #include "persistence/reader.h"
 #include "persistence/resfile.h"
 #include "persistence/writer.h"
 #include "records/Book.h"
-#include "records/Registration.h"
 #include "rtl/datamodule.h"
 
 namespace {
-
-void RegisterOnce() {
-  static const bool done = [] {
-    records::RegisterRecordClasses();
-    rtl::RegisterClasses(
-        {&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
-    return true;
-  }();
-  (void)done;
-}
 
 std::unique_ptr<rtl::TDataModule> NewBook(const char* name, records::TBook** book) {
   auto container = std::make_unique<rtl::TDataModule>(nullptr);
@@ -33,7 +23,7 @@ std::unique_ptr<rtl::TDataModule> NewBook(const char* name, records::TBook** boo
 
 // 200 battle records, each with a formation, remarks and a 100 KB screenshot.
 std::unique_ptr<rtl::TDataModule> BattleDatabase() {
-  RegisterOnce();
+  bench::RegisterStreamClasses();
   records::TBook* book;
   auto container = NewBook("Book_ID2", &book);
   for (int i = 0; i < 200; ++i) {
@@ -51,7 +41,7 @@ std::unique_ptr<rtl::TDataModule> BattleDatabase() {
 
 // 5,000 character records, each with six named texts.
 std::unique_ptr<rtl::TDataModule> CharacterDatabase() {
-  RegisterOnce();
+  bench::RegisterStreamClasses();
   records::TBook* book;
   auto container = NewBook("Book_ID1", &book);
   for (int i = 0; i < 5000; ++i) {

@@ -9,23 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "StreamClasses.h"
 #include "persistence/reader.h"
 #include "persistence/resfile.h"
-#include "records/Registration.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
 
 namespace {
-
-void RegisterOnce() {
-  static const bool done = [] {
-    records::RegisterRecordClasses();
-    rtl::RegisterClasses(
-        {&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
-    return true;
-  }();
-  (void)done;
-}
 
 QByteArray SS(QByteArrayView text) { return char(text.size()) + text.toByteArray(); }
 
@@ -76,7 +66,7 @@ QByteArray ChildPositionStream(int records, Positions positions) {
 
 // Reading and releasing a book of 200,000 minimal records.
 void BM_ChildPositions(benchmark::State& state) {
-  RegisterOnce();
+  bench::RegisterStreamClasses();
   const auto positions = static_cast<Positions>(state.range(1));
   const QByteArray stream = ChildPositionStream(static_cast<int>(state.range(0)), positions);
   for (auto _ : state) {
@@ -95,7 +85,7 @@ BENCHMARK(BM_ChildPositions)
 // References through the group root, then records with one named text each:
 // the references must not be looked at again for every collection.
 void BM_ReferencesThenNamedTexts(benchmark::State& state) {
-  RegisterOnce();
+  bench::RegisterStreamClasses();
   const QByteArray reference = SS("GrpItems.OtherVesselItem") + "\x07" + SS("A");
   const QByteArray record = SS("TRefItem") + SS("") + SS("TextList") + "\x0E\x01" +
                             SS("Name") + "\x06" + SS("x") + Zero(4);
@@ -179,7 +169,7 @@ const char* const kHostileNames[] = {
 
 // Peak resident memory above what the process held before, per byte of the file.
 void BM_HostilePeakMemory(benchmark::State& state) {
-  RegisterOnce();
+  bench::RegisterStreamClasses();
   const int kind = static_cast<int>(state.range(0));
   state.SetLabel(kHostileNames[kind]);
   QTemporaryDir dir;
