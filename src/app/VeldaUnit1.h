@@ -297,8 +297,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button32Click(QObject* Sender);
   void Button33Click(QObject* Sender);
   void MakeTreeViewByCSV();
-  std::optional<std::vector<QStringList>> ReadBuildLines(const QString& path,
-                                                          const QString& fileName);
+  std::optional<std::vector<QStringList>> ReadBuildLines(const QString& fileName);
 
   // ------------------------------------------------------------ error report
   // Runs one handler: an error it raises ends it and is shown by the default
@@ -337,7 +336,6 @@ class TForm1 : public QWidget, public rtl::TComponent {
     ~TLoadGuard() { --FDepth; }
     int& FDepth;
   };
-  static records::TBook* FindBook(rtl::TDataModule* container, const QString& name);
 
   TFormEnvironment FEnvironment;
   bool FManagementMode = false;
@@ -354,10 +352,8 @@ bool TForm1::Guard(Handler&& handler) noexcept {
   try {
     handler();
     return true;
-  } catch (const rtl::Exception& error) {
-    ReportError(error.Message());
   } catch (const std::exception& error) {
-    ReportError(QString::fromLocal8Bit(error.what()));
+    ReportError(rtl::MessageOf(error));
   }
   return false;
 }

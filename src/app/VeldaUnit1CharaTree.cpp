@@ -32,7 +32,7 @@ void TCharaTreeBuilder::Add(const QString& g1, const QString& g2, const QString&
 }
 
 void TForm1::MakeTreeViewByDfm() {
-  records::TBook* book = FindBook(CharaContainer, QStringLiteral("Book_ID1"));
+  records::TBook* book = records::FindBook(CharaContainer, QStringLiteral("Book_ID1"));
   if (!book) return;
   TCharaTreeBuilder builder(TreeView1);
   records::TKSNode* records = book->Items();

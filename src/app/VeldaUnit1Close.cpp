@@ -15,10 +15,8 @@ namespace {
 QString ErrorText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const rtl::Exception& e) {
-    return e.Message();
   } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
+    return rtl::MessageOf(e);
   } catch (...) {
     return QStringLiteral("不明なエラー");
   }

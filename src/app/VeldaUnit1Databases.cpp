@@ -31,6 +31,7 @@ const TDatabaseFiles kPartyFiles{
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
+
 // Reads a database file into the container, showing the bytes read over the
 // window when that takes a while; the error's message, or an empty text when
 // the file read and holds its book.
@@ -39,12 +40,10 @@ QString ReadDatabase(QWidget* window, const QString& path, rtl::TDataModule* con
   try {
     TProgress progress(window, FileName(path), TProgress::TUnit::Bytes, 0);
     persistence::ReadComponentResFile(path, container, progress.Reporter(TProgress::TUnit::Bytes));
-  } catch (const rtl::Exception& error) {
-    return error.Message();
   } catch (const std::exception& error) {
-    return QString::fromLocal8Bit(error.what());
+    return rtl::MessageOf(error);
   }
-  if (!dynamic_cast<records::TBook*>(container->FindComponent(bookName)))
+  if (!records::FindBook(container, bookName))
     return QStringLiteral("%1 がありません").arg(bookName);
   return {};
 }
@@ -70,10 +69,6 @@ QString MoveAside(const QString& path) {
 }
 
 }  // namespace
-
-records::TBook* TForm1::FindBook(rtl::TDataModule* container, const QString& name) {
-  return container ? dynamic_cast<records::TBook*>(container->FindComponent(name)) : nullptr;
-}
 
 QString TForm1::DatabasePath(const QString& fileName) const {
   return rtl::ResolveFileName(AppPath, fileName);
@@ -176,7 +171,7 @@ QString TForm1::ReadCharaDatabase(QObject* Sender) {
   const QString note =
       LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook, kCharaFiles,
                    FCharaState, Sender);
-  DBook = FindBook(CharaContainer, kCharaBook);
+  DBook = records::FindBook(CharaContainer, kCharaBook);
   if (FCharaState.Origin == TDatabaseOrigin::NoFile ||
       FCharaState.Origin == TDatabaseOrigin::Fallback) {
     // Nothing was read: the character list fills the new book. An import error
@@ -198,7 +193,7 @@ QString TForm1::ReadPartyDatabase(QObject* Sender) {
   BBook = nullptr;
   const QString note = LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook,
                                     kPartyFiles, FPartyState, Sender);
-  BBook = FindBook(PartyContainer, kPartyBook);
+  BBook = records::FindBook(PartyContainer, kPartyBook);
   return note;
 }
 
@@ -211,7 +206,7 @@ void TForm1::ShowLoadNotes(const QStringList& notes) {
 
 void TForm1::AddExampleItem(QObject* Sender) {
   if (!CharaContainer) CreateCharaContainer(Sender);
-  records::TBook* book = FindBook(CharaContainer, kCharaBook);
+  records::TBook* book = records::FindBook(CharaContainer, kCharaBook);
   const QString csv = DatabasePath(kCharaCsv);
   if (!book || !QFileInfo(csv).isFile()) return;
   TWaitCursor wait;

@@ -21,10 +21,12 @@ const QString kCharaCsv = QStringLiteral("chara.csv");
 const QString kBattleCsv = QStringLiteral("battle.csv");
 }  // namespace
 
-// The lines of a CSV file that a build replaces a database with; an empty file
-// is refused with a message (nullopt) instead of emptying the database.
-std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& path,
-                                                               const QString& fileName) {
+// The lines of the CSV file beside the executable that a build replaces a
+// database with; nullopt when there is no such file, and for an empty file,
+// which is refused with a message instead of emptying the database.
+std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& fileName) {
+  const QString path = DatabasePath(fileName);
+  if (!QFileInfo(path).isFile()) return std::nullopt;
   std::vector<QStringList> lines;
   {
     TWaitCursor wait;
@@ -37,9 +39,7 @@ std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& pa
 }
 
 void TForm1::Button1Click(QObject* Sender) {
-  const QString csv = DatabasePath(kCharaCsv);
-  if (!QFileInfo(csv).isFile()) return;
-  const std::optional<std::vector<QStringList>> lines = ReadBuildLines(csv, kCharaCsv);
+  const std::optional<std::vector<QStringList>> lines = ReadBuildLines(kCharaCsv);
   if (!lines) return;
   TWaitCursor wait;
   TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, 0);
@@ -95,9 +95,7 @@ void TForm1::Button21Click(QObject* Sender) {
 }
 
 void TForm1::Button27Click(QObject* Sender) {
-  const QString csv = DatabasePath(kBattleCsv);
-  if (!QFileInfo(csv).isFile()) return;
-  const std::optional<std::vector<QStringList>> read = ReadBuildLines(csv, kBattleCsv);
+  const std::optional<std::vector<QStringList>> read = ReadBuildLines(kBattleCsv);
   if (!read) return;
   TWaitCursor wait;
   const std::vector<QStringList>& lines = *read;

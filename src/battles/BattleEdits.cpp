@@ -44,7 +44,7 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
 
   auto other = std::make_unique<rtl::TDataModule>(nullptr);
   persistence::ReadComponentResFile(fileName, other.get(), bytesRead);
-  auto* otherBook = dynamic_cast<records::TBook*>(other->FindComponent(QStringLiteral("Book_ID2")));
+  auto* otherBook = records::FindBook(other.get(), QStringLiteral("Book_ID2"));
   if (!otherBook) return 0;
   int added = 0;
   records::TKSNode* top = otherBook->Items();

@@ -32,10 +32,6 @@ std::unique_ptr<rtl::TDataModule> ReadContainer(const QString& path) {
   return container;
 }
 
-const records::TBook* FindBook(const rtl::TDataModule& container, const QString& name) {
-  return dynamic_cast<const records::TBook*>(container.FindComponent(name));
-}
-
 rtl::TBitmap ReadScreenshot(const QString& file) {
   QString reason;
   const QImage image = rtl::ReadImageFile(file, reason);
@@ -54,8 +50,8 @@ TDatabases ReadDatabases(const QString& folder) {
     throw rtl::EGeneralError(
         FileErrorText(chara, QStringLiteral("キャラクターデータベースが見つかりません")));
   const std::unique_ptr<rtl::TDataModule> charaContainer = ReadContainer(chara);
-  databases.Candidates =
-      analysis::CharaCandidates(FindBook(*charaContainer, QStringLiteral("Book_ID1")));
+  databases.Candidates = analysis::CharaCandidates(
+      records::FindBook(charaContainer.get(), QStringLiteral("Book_ID1")));
   const analysis::TParaBook paraBook(databases.Candidates);
   for (const int index : paraBook.Rejected())
     databases.Skipped << databases.Candidates[index].CharaName;
@@ -63,8 +59,8 @@ TDatabases ReadDatabases(const QString& folder) {
   const QString party = rtl::ResolveFileName(folder, QStringLiteral("Party.dfm"));
   if (QFileInfo(party).exists()) {
     const std::unique_ptr<rtl::TDataModule> partyContainer = ReadContainer(party);
-    databases.Index =
-        battles::BuildBattleIndex(FindBook(*partyContainer, QStringLiteral("Book_ID2")));
+    databases.Index = battles::BuildBattleIndex(
+        records::FindBook(partyContainer.get(), QStringLiteral("Book_ID2")));
   }
   return databases;
 }

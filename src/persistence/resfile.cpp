@@ -98,8 +98,6 @@ QByteArray ComponentToResource(rtl::TComponent* container) {
   return joined;
 }
 
-
-
 qsizetype ResourceStreamOffset(QByteArrayView resource) {
   // Too short for the type of either form.
   if (resource.size() < kNameAt) RaiseInvalidStream();

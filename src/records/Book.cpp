@@ -183,4 +183,8 @@ void TBook::SetChildOrder(rtl::TComponent* child, int order) {
   if (FGrpItems) FGrpItems->SetChildOrder(child, order);
 }
 
+TBook* FindBook(const rtl::TComponent* container, const QString& name) {
+  return container ? dynamic_cast<TBook*>(container->FindComponent(name)) : nullptr;
+}
+
 }  // namespace records

@@ -83,4 +83,8 @@ class TBook : public TVessel {
   quint32 FPublishGrpID = 0;
 };
 
+// The book of that name among the container's components, or nullptr (also
+// for no container).
+TBook* FindBook(const rtl::TComponent* container, const QString& name);
+
 }  // namespace records

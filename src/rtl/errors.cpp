@@ -9,6 +9,11 @@ void Exception::SetMessage(const QString& message) {
   FUtf8 = message.toUtf8();
 }
 
+QString MessageOf(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->Message();
+  return QString::fromLocal8Bit(error.what());
+}
+
 QString Format(const char* pattern, std::initializer_list<QString> args) {
   const QString text = QString::fromUtf8(pattern);
   QString out;

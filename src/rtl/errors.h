@@ -19,6 +19,9 @@ class Exception : public std::exception {
   QByteArray FUtf8;
 };
 
+// The text to show for any exception: our own message, or what() of the others.
+QString MessageOf(const std::exception& error);
+
 #define RTL_ERROR_CLASS(Name, Base) \
   class Name : public Base {        \
    public:                          \

@@ -29,7 +29,6 @@ void SyncFolderOf(const QByteArray& path) {
   ::close(fd);
 }
 
-
 }  // namespace
 
 QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
