@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include "Work.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -67,6 +69,7 @@ rtl::TProgressReport TProgress::Reporter(TUnit unit) {
 }
 
 void TProgress::Step(qint64 done) {
+  TWork::CheckAbandon();
   FDone = done;
   const qint64 now = FClock();
   if (!Shown()) {

@@ -39,7 +39,8 @@ class TProgress : public QObject {
 
   // A new stage of the same work, for example the records of a file after its bytes.
   void Restart(TUnit unit, qint64 total);
-  // Done so far; cheap enough to be called for every line.
+  // Done so far; cheap enough to be called for every line. Raises EAbandoned
+  // when a close waits for work that may give way (Work.h).
   void Step(qint64 done);
   // Step for the window-free cores: their reports in unit, with the total they give.
   rtl::TProgressReport Reporter(TUnit unit);

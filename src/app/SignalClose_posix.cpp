@@ -13,6 +13,7 @@ namespace app {
 namespace {
 
 constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kWriteSignals[2] = {SIGXFSZ, SIGPIPE};
 volatile sig_atomic_t gWriteEnd = -1;
 
 extern "C" void NotifyPipe(int signal) {
@@ -44,8 +45,16 @@ struct TSignalCloser::TWatch {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &Previous[i]);
+    // A file size limit or a closed pipe must fail the write, not kill the
+    // process in the middle of a close: the error reaches the close's choices
+    // and the rescue like any other.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int i = 0; i < 2; ++i) sigaction(kWriteSignals[i], &ignore, &PreviousWrite[i]);
   }
   ~TWatch() {
+    for (int i = 0; i < 2; ++i) sigaction(kWriteSignals[i], &PreviousWrite[i], nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Previous[i], nullptr);
     gWriteEnd = -1;
     Notifier.reset();
@@ -58,6 +67,7 @@ struct TSignalCloser::TWatch {
   int Pipe[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> Notifier;
   struct sigaction Previous[3];
+  struct sigaction PreviousWrite[2];
 };
 
 TSignalCloser::TSignalCloser(CloseSteps close, Exit exit)

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,6 +36,9 @@ TFormEnvironment TFormEnvironment::FromProcess() {
   TFormEnvironment environment =
       FromArguments(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
   environment.Dialogs = std::make_shared<TQtDialogs>();
+  environment.RescueBases = {QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                             QDir::tempPath(), QDir::homePath()};
+  environment.RescueBases.removeAll(QString());
   return environment;
 }
 
@@ -108,9 +113,20 @@ void TForm1::FormShowingExecute(QObject* Sender) {
   if (!CharaContainer) {
     try {
       LoadingExecute(Sender);
-    } catch (...) {
+    } catch (const std::exception&) {
       loadError = std::current_exception();
     }
+    if (FCharaState.Origin == TDatabaseOrigin::Unreadable ||
+        FPartyState.Origin == TDatabaseOrigin::Unreadable) {
+      // A database the disk would not give is no base for a session: nothing
+      // is written, so no backup is rotated away by a run that changed nothing.
+      FWriteNothing = true;
+      Tell(QStringLiteral("ファイルには何も書き込まずに終了します。"
+                          "ディスクや接続を確かめてから、もう一度起動してください。"));
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return;
+    }
+    OfferRescue();
   }
   MakeTreeViewByDfm();
   ReadBattleDB();
@@ -118,17 +134,28 @@ void TForm1::FormShowingExecute(QObject* Sender) {
 }
 
 void TForm1::FormClose(QObject* Sender) {
-  if (!CharaContainer) return;
-  SaveChara(Sender);
-  if (PartyContainer) {
-    SaveParty(Sender);
-    // Both databases are on disk now: a settings file that cannot be written is
-    // reported, but it does not keep the program from ending.
-    Guard([this] { WriteFormsetting(this); });
+  // Never twice at once, never in the middle of other work: a close asked for
+  // meanwhile waits for this one.
+  TWork work(TWork::TOnClose::Finish);
+  FBackupFailures.clear();
+  if (FWriteNothing) {
+    ReleaseDatabases();
+    return;
   }
+  // A battle book is written even when the character database was given up
+  // half made: it may hold battles recorded since the start.
+  if (CharaContainer) SaveChara(Sender);
+  if (PartyContainer) SaveParty(Sender);
+  // Both databases are on disk now: a settings file that cannot be written is
+  // reported, but it does not keep the program from ending.
+  if (CharaContainer && PartyContainer) Guard([this] { WriteFormsetting(this); });
+  const QStringList backups = FBackupFailures;
   // The containers go only when every database write succeeded, so a failed
   // close leaves the window working on the same data.
   ReleaseDatabases();
+  if (!backups.isEmpty())
+    Tell(QStringLiteral("データベースは保存しましたが、次のバックアップを作成できませんでした。\n%1")
+             .arg(backups.join(u'\n')));
 }
 
 void TForm1::KaigyouButton(QPushButton* DButton, const QString& DS1, const QString& DS2) {
@@ -157,7 +184,10 @@ void TForm1::Image2Click(QObject*) {}
 
 void TForm1::ReportError(const QString& message) noexcept {
   try {
-    Dialogs().ShowError(this, message);
+    if (FClosingForSignal)
+      Tell(message);
+    else
+      Dialogs().ShowError(this, message);
   } catch (...) {
     // A report that itself fails has nowhere left to go.
   }
@@ -168,7 +198,17 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Guard([this] { FormShow(this); });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) { event->setAccepted(CloseWithChoices()); }
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (TWork::Busy()) {
+    // The close comes right after the work that is under way.
+    event->ignore();
+    TWork::AfterWork([window = QPointer<TForm1>(this)] {
+      if (window) window->close();
+    });
+    return;
+  }
+  event->setAccepted(CloseWithChoices());
+}
 
 void TForm1::ConnectHandlers() {
   using Handler = void (TForm1::*)(QObject*);

@@ -14,10 +14,12 @@
 
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "app/Work.h"
 #include "battles/BattleIndex.h"
 #include "battles/Formation.h"
 #include "rtl/component.h"
 #include "rtl/errors.h"
+#include "rtl/progress.h"
 
 class QAction;
 class QLabel;
@@ -63,6 +65,13 @@ struct TDatabaseFiles {
   }
 };
 
+inline const TDatabaseFiles kCharaFiles{QStringLiteral("Chara.dfm"), QStringLiteral("chara.bak"),
+                                        {QStringLiteral("chara.ba1"), QStringLiteral("chara.ba2")}};
+inline const TDatabaseFiles kPartyFiles{
+    QStringLiteral("Party.dfm"),
+    QStringLiteral("Party.bak"),
+    {QStringLiteral("party.ba1"), QStringLiteral("party.ba2"), QStringLiteral("party.ba3")}};
+
 // Where a database in memory came from at its last load; it decides what the
 // close may overwrite.
 enum class TDatabaseOrigin {
@@ -70,11 +79,28 @@ enum class TDatabaseOrigin {
   NoFile,    // neither the file nor a backup existed (a first start)
   Backup,    // the file was damaged or missing; a backup read
   Fallback,  // nothing could be read
+  // The disk refused the file (not its content): it stays as it is, and this
+  // database is never written in this session.
+  Unreadable,
 };
 
 struct TDatabaseState {
   TDatabaseOrigin Origin = TDatabaseOrigin::File;
-  bool Rotated = false;  // a close whose writes failed already rotated the backups
+};
+
+// The backup rotation of one database in this session. It runs once, before
+// the database file is first replaced (by a close or by a build), so that the
+// database of the last close stays among the backups however often the file
+// is replaced; a close tried again goes on where the rotation stopped.
+struct TRotation {
+  size_t StepsDone = 0;       // copies of TDatabaseFiles::RotationCopies made, in order
+  bool MainReplaced = false;  // from now on the database file no longer holds the last close
+};
+
+// The disk refused to read a database file twice.
+class EDiskReadError : public rtl::Exception {
+ public:
+  using Exception::Exception;
 };
 
 // What the window takes from its process. Tests give their own, so that no
@@ -83,6 +109,9 @@ struct TFormEnvironment {
   QString ExePath;      // the executable's full path; its folder holds the databases
   QString CommandLine;  // the process's full command line, program path included
   std::shared_ptr<TDialogs> Dialogs;
+  // Where a close for a signal may put the databases that the folder refuses,
+  // in the order they are tried (TForm1::RescueFolders).
+  QStringList RescueBases;
 
   static TFormEnvironment FromProcess();
   // arguments: the program path as typed, then the arguments; exePath: the
@@ -174,13 +203,21 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // try again, to save elsewhere or, after a confirmation, to lose the changes.
   // False when the window stays open.
   bool CloseWithChoices();
-  // The close asked for by a signal, without asking anybody: when the
-  // executable's folder refuses the databases they go to a rescue folder,
-  // whose path is printed on standard error. The exit status (0, or 1 after a
-  // rescue), or nothing while a load is under way and the close must wait.
+  // The close asked for by a signal, without asking anybody and without a
+  // box: when the executable's folder refuses the databases they go to a
+  // rescue folder, whose path is printed on standard error and announced at
+  // the next start. The exit status (0, or 1 after a rescue or a failure), or
+  // nothing while other work is under way and the close must wait for it.
   std::optional<int> CloseForSignal() noexcept;
-  // Where a close for a signal puts the databases it cannot write beside the executable.
-  static QString RescueFolder();
+  // Where a close for a signal may put the databases it cannot write beside
+  // the executable, in the order they are tried: the user's data folder, the
+  // system's temporary folder, the home folder.
+  QStringList RescueFolders() const;
+  // The rescue folders of this folder's databases newer than its database
+  // files, newest first.
+  QStringList PendingRescues() const;
+  // A message for the user: a box, or standard error during a close for a signal.
+  void Tell(const QString& text);
   void KaigyouButton(QPushButton* DButton, const QString& DS1, const QString& DS2);
   void VisibleOn(const rtl::TStrings* CtrlList);
   void Edit4Click(QObject* Sender);
@@ -208,9 +245,11 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Writes each database that is in memory to the folder under its own file
   // name, without backups: the way out when the executable's folder refuses them.
   void WriteDatabasesTo(const QString& folder);
-  // Rotates the character backups as a close does, so that the database file
-  // that a build is about to replace stays among them.
+  // Rotates the character backups as a close does, once per session, so that
+  // the database of the last close stays among them whatever a build writes.
   void KeepCharaDatabaseAsBackup();
+  // The character database file was replaced by a build.
+  void CharaDatabaseReplaced() { FCharaRotation.MainReplaced = true; }
   const TDatabaseState& CharaState() const { return FCharaState; }
   const TDatabaseState& PartyState() const { return FPartyState; }
   // The database file's path in the executable's folder, letter case ignored.
@@ -329,19 +368,26 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QString ReadPartyDatabase(QObject* Sender);
   void ShowLoadNotes(const QStringList& notes);
   void SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,
-                    TDatabaseState& state);
-  // Counts the loads under way: a close asked for meanwhile waits for them.
-  struct TLoadGuard {
-    explicit TLoadGuard(int& depth) : FDepth(depth) { ++FDepth; }
-    ~TLoadGuard() { --FDepth; }
-    int& FDepth;
-  };
+                    const TDatabaseState& state, TRotation& rotation);
+  // Runs what is left of the rotation; the backups that could not be made.
+  QStringList RotateBackups(const TDatabaseFiles& files, const TDatabaseState& state,
+                            TRotation& rotation, const rtl::TProgressReport& progress = {});
+  // Replaces the databases in memory by those of a rescue folder newer than
+  // them, when the user agrees; the note for the user.
+  void OfferRescue();
 
   TFormEnvironment FEnvironment;
   bool FManagementMode = false;
   TDatabaseState FCharaState;
   TDatabaseState FPartyState;
-  int FLoadDepth = 0;
+  TRotation FCharaRotation;
+  TRotation FPartyRotation;
+  // Backups that the close could not make; told once the databases are written.
+  QStringList FBackupFailures;
+  bool FClosingForSignal = false;
+  // A database file the disk would not read at start: the window ends without
+  // writing anything.
+  bool FWriteNothing = false;
 };
 
 // The one main window; set as soon as its construction begins.
@@ -354,6 +400,8 @@ bool TForm1::Guard(Handler&& handler) noexcept {
     return true;
   } catch (const std::exception& error) {
     ReportError(rtl::MessageOf(error));
+  } catch (const EAbandoned&) {
+    // The work gave way to a close; nothing to report.
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "app/Controls.h"
 #include "app/Progress.h"
 #include "app/VeldaUnit1.h"
+#include "app/Work.h"
 #include "battles/BattleEdits.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"
@@ -170,10 +171,16 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   OpenDialog1.FileName = *fileName;
   Memo2->AppendLine(*fileName);
   if (!BBook || !PartyContainer) return;
+  // Reading the other file may give way to a close; adding its records may not.
+  TWork work(TWork::TOnClose::Abandon);
   TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Bytes, 0);
+  const rtl::TProgressReport records = progress.Reporter(TProgress::TUnit::Records);
   const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,
                                              progress.Reporter(TProgress::TUnit::Bytes),
-                                             progress.Reporter(TProgress::TUnit::Records));
+                                             [&](qint64 done, qint64 total) {
+                                               work.MustFinish();
+                                               records(done, total);
+                                             });
   ReadBattleDB();
   Memo2->AppendLine(QStringLiteral("編成データを") + QString::number(added) +
                             QStringLiteral(" 件追加"));

@@ -2,11 +2,17 @@
 // and the close for a signal with its rescue folder.
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <QStandardPaths>
 #include <cstdio>
 
 #include "app/VeldaUnit1.h"
+#include "persistence/resfile.h"
 #include "records/Book.h"
+#include "rtl/datamodule.h"
+#include "rtl/files.h"
 
 namespace app {
 
@@ -40,8 +46,11 @@ bool TForm1::CloseWithChoices() {
     } catch (...) {
       failure = std::current_exception();
     }
-    const QString message =
+    QString message =
         QStringLiteral("データベースを保存できませんでした。\n%1").arg(ErrorText(failure));
+    if (!FBackupFailures.isEmpty())
+      message += QStringLiteral("\n作成できなかったバックアップ：\n%1")
+                     .arg(FBackupFailures.join(u'\n'));
     switch (Dialogs().AskSaveFailure(this, message)) {
       case TSaveFailureChoice::Retry:
         break;
@@ -74,16 +83,109 @@ bool TForm1::CloseWithChoices() {
   }
 }
 
-QString TForm1::RescueFolder() {
-  QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-  if (base.isEmpty()) base = QDir::tempPath();
+namespace {
+
+constexpr char kRescuePrefix[] = "VeldaProject1-rescue-";
+// Inside a rescue folder: the folder whose databases it holds.
+constexpr char kRescueOrigin[] = "rescued-from.txt";
+
+QDateTime NewestChange(const QString& folder, const QStringList& names) {
+  QDateTime newest;
+  for (const QString& name : names) {
+    const QFileInfo info(rtl::ResolveFileName(folder, name));
+    if (info.exists() && (!newest.isValid() || info.lastModified() > newest))
+      newest = info.lastModified();
+  }
+  return newest;
+}
+
+}  // namespace
+
+QStringList TForm1::RescueFolders() const {
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  return base + QStringLiteral("/rescue-") + stamp;
+  QStringList folders;
+  for (const QString& base : FEnvironment.RescueBases)
+    folders << QDir(base).filePath(QLatin1String(kRescuePrefix) + stamp);
+  return folders;
+}
+
+QStringList TForm1::PendingRescues() const {
+  const QStringList databases{kCharaFiles.Main, kPartyFiles.Main};
+  const QDateTime saved = NewestChange(AppPath, databases);
+  QStringList found;
+  for (const QString& base : FEnvironment.RescueBases) {
+    const QDir dir(base);
+    for (const QString& name : dir.entryList({QLatin1String(kRescuePrefix) + u'*'},
+                                             QDir::Dirs | QDir::NoDotAndDotDot)) {
+      const QString folder = dir.filePath(name);
+      QFile origin(QDir(folder).filePath(QLatin1String(kRescueOrigin)));
+      if (!origin.open(QIODevice::ReadOnly)) continue;
+      if (QDir(QString::fromUtf8(origin.readAll()).trimmed()) != QDir(AppPath)) continue;
+      const QDateTime rescued = NewestChange(folder, databases);
+      if (rescued.isValid() && (!saved.isValid() || rescued > saved)) found << folder;
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+    return QFileInfo(a).fileName() > QFileInfo(b).fileName();
+  });
+  return found;
+}
+
+void TForm1::OfferRescue() {
+  const QStringList rescues = PendingRescues();
+  if (rescues.isEmpty()) return;
+  const QString folder = rescues.front();
+  const QString shown = QDir::toNativeSeparators(folder);
+  if (!Dialogs().Confirm(
+          this,
+          QStringLiteral("前回の終了時にこのフォルダーへ保存できなかったデータベースが、%1 "
+                         "に残っています。これは、このフォルダーのデータベースより新しいものです。\n\n"
+                         "読み込みますか？ 読み込むと、次に終了するときにこのフォルダーへ保存します"
+                         "（今のファイルはバックアップに残ります）。").arg(shown))) {
+    Tell(QStringLiteral("%1 はそのまま残します。手で戻すときは、このプログラムを終了してから、"
+                        "中の Chara.dfm と Party.dfm をこのフォルダーへコピーしてください。")
+             .arg(shown));
+    return;
+  }
+  // Each database of the rescue replaces the one in memory only once it has read.
+  const std::pair<rtl::TDataModule**, const TDatabaseFiles*> databases[] = {
+      {&CharaContainer, &kCharaFiles}, {&PartyContainer, &kPartyFiles}};
+  QStringList failed;
+  for (const auto& [container, files] : databases) {
+    const QString path = rtl::ResolveFileName(folder, files->Main);
+    if (!QFileInfo(path).isFile()) continue;
+    auto read = std::make_unique<rtl::TDataModule>(this);
+    try {
+      persistence::ReadComponentResFile(path, read.get());
+    } catch (const std::exception& error) {
+      failed << QStringLiteral("%1（%2）").arg(files->Main, rtl::MessageOf(error));
+      continue;
+    }
+    delete *container;
+    *container = read.release();
+  }
+  DChara = nullptr;
+  DBook = records::FindBook(CharaContainer, QStringLiteral("Book_ID1"));
+  BBook = records::FindBook(PartyContainer, QStringLiteral("Book_ID2"));
+  QFile::rename(QDir(folder).filePath(QLatin1String(kRescueOrigin)),
+                QDir(folder).filePath(QStringLiteral("loaded-") + QLatin1String(kRescueOrigin)));
+  if (!failed.isEmpty())
+    Tell(QStringLiteral("次のファイルは読み込めませんでした：\n%1").arg(failed.join(u'\n')));
+}
+
+void TForm1::Tell(const QString& text) {
+  if (FClosingForSignal)
+    PrintError(text);
+  else
+    Dialogs().ShowMessage(this, text);
 }
 
 std::optional<int> TForm1::CloseForSignal() noexcept {
-  // A load replaces the containers: what is half read must never be written.
-  if (FLoadDepth > 0) return std::nullopt;
+  if (TWork::Busy()) {
+    TWork::CloseIsWaiting();
+    return std::nullopt;
+  }
+  FClosingForSignal = true;
   std::exception_ptr failure;
   try {
     FormClose(this);
@@ -91,16 +193,26 @@ std::optional<int> TForm1::CloseForSignal() noexcept {
   } catch (...) {
     failure = std::current_exception();
   }
-  const QString folder = RescueFolder();
-  try {
-    WriteDatabasesTo(folder);
-    PrintError(QStringLiteral("データベースを %1 に保存できませんでした（%2）。%3 に保存しました。")
-                   .arg(AppPath, ErrorText(failure), folder));
-    ReleaseDatabases();
-  } catch (...) {
-    PrintError(QStringLiteral("データベースを %1 にも %2 にも保存できませんでした（%3）。")
-                   .arg(AppPath, folder, ErrorText(std::current_exception())));
+  QStringList refused{QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(AppPath), ErrorText(failure))};
+  for (const QString& folder : RescueFolders()) {
+    try {
+      WriteDatabasesTo(folder);
+      QFile origin(QDir(folder).filePath(QLatin1String(kRescueOrigin)));
+      if (!origin.open(QIODevice::WriteOnly) || origin.write(AppPath.toUtf8()) < 0)
+        throw rtl::Exception(origin.errorString());
+      origin.close();
+      PrintError(QStringLiteral("データベースを保存できませんでした：%1。%2 に保存しました。"
+                                "次の起動時に読み込めます。")
+                     .arg(refused.join(QStringLiteral("、")), QDir::toNativeSeparators(folder)));
+      ReleaseDatabases();
+      return 1;
+    } catch (...) {
+      refused << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(folder),
+                                             ErrorText(std::current_exception()));
+    }
   }
+  PrintError(QStringLiteral("データベースをどこにも保存できませんでした：%1")
+                 .arg(refused.join(QStringLiteral("、"))));
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // its recovery from backups and its fallback import, and the writes at close
 // with their backup rotation.
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -22,24 +23,26 @@ const QString kCharaBook = QStringLiteral("Book_ID1");
 const QString kPartyBook = QStringLiteral("Book_ID2");
 const QString kCharaCsv = QStringLiteral("chara.csv");
 
-const TDatabaseFiles kCharaFiles{QStringLiteral("Chara.dfm"), QStringLiteral("chara.bak"),
-                                 {QStringLiteral("chara.ba1"), QStringLiteral("chara.ba2")}};
-const TDatabaseFiles kPartyFiles{
-    QStringLiteral("Party.dfm"),
-    QStringLiteral("Party.bak"),
-    {QStringLiteral("party.ba1"), QStringLiteral("party.ba2"), QStringLiteral("party.ba3")}};
-
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString DisplayPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 
 // Reads a database file into the container, showing the bytes read over the
-// window when that takes a while; the error's message, or an empty text when
-// the file read and holds its book.
+// window when that takes a while; the message of what the content broke, or
+// an empty text when the file read and holds its book. What the disk or the
+// memory refused says nothing about the content: it is raised.
 QString ReadDatabase(QWidget* window, const QString& path, rtl::TDataModule* container,
                      const QString& bookName) {
   try {
     TProgress progress(window, FileName(path), TProgress::TUnit::Bytes, 0);
     persistence::ReadComponentResFile(path, container, progress.Reporter(TProgress::TUnit::Bytes));
+  } catch (const rtl::EFOpenError&) {
+    throw;
+  } catch (const rtl::EFileReadError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& error) {
     return rtl::MessageOf(error);
   }
@@ -91,57 +94,84 @@ void TForm1::CreatePartyContainer(QObject*) {
 QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
                              const QString& bookName, const TDatabaseFiles& files,
                              TDatabaseState& state, QObject* Sender) {
-  TLoadGuard busy(FLoadDepth);
+  TWork work(TWork::TOnClose::Abandon);
   state = {};
   if (!container) (this->*create)(Sender);
-  // The read makes the book anew; a book of that name already there would clash.
-  delete container->FindComponent(bookName);
-  for (const QString& name : QStringList{files.Main} + files.Backups())
-    rtl::RemoveStaleTemporaries(DatabasePath(name));
-  const QString path = DatabasePath(files.Main);
-  const bool exists = QFileInfo::exists(path);
-  QString error;
-  if (exists) {
-    error = ReadDatabase(this, path, container, bookName);
-    if (error.isEmpty()) return {};
-  }
-  // No half-read database survives: a new container takes its place.
-  ForceAppFolder(AppPath);
   auto renew = [&] {
     delete container;
     container = nullptr;
     (this->*create)(Sender);
   };
-  renew();
-  QStringList backups;
-  for (const QString& name : files.Backups())
-    if (QFileInfo::exists(DatabasePath(name))) backups << DatabasePath(name);
-  // A first start: nothing to recover, nothing to tell.
-  if (!exists && backups.isEmpty()) {
-    state.Origin = TDatabaseOrigin::NoFile;
-    return {};
-  }
-
-  QString note = exists ? QStringLiteral("%1 を読み込めませんでした（%2）。").arg(files.Main, error)
-                        : QStringLiteral("%1 が見つかりません。").arg(files.Main);
-  if (exists) {
-    const QString aside = MoveAside(path);
-    note += aside.isEmpty()
-                ? QStringLiteral("\nこのファイルを別の名前に変えられませんでした。")
-                : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。").arg(aside);
-  }
-  for (const QString& backup : backups) {
-    delete container->FindComponent(bookName);
-    if (ReadDatabase(this, backup, container, bookName).isEmpty()) {
-      state.Origin = TDatabaseOrigin::Backup;
-      return note + QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
+  try {
+    for (const QString& name : QStringList{files.Main} + files.Backups())
+      rtl::RemoveStaleTemporaries(DatabasePath(name));
+    const QString path = DatabasePath(files.Main);
+    const bool exists = QFileInfo::exists(path);
+    QString error;
+    // A disk that fails a read may do so once: the file is tried again before
+    // anything is concluded, and never taken for a damaged one.
+    for (int attempt = 1; exists; ++attempt) {
+      try {
+        // The read makes the book anew; a book of that name already there would clash.
+        delete container->FindComponent(bookName);
+        error = ReadDatabase(this, path, container, bookName);
+        break;
+      } catch (const std::exception& diskError) {
+        renew();
+        if (attempt < 2) continue;
+        state.Origin = TDatabaseOrigin::Unreadable;
+        return QStringLiteral(
+                   "%1 を読み込めませんでした（%2）。\n"
+                   "ファイルの内容ではなく、ディスクの読み取りかメモリに問題があります。"
+                   "ファイルはそのまま残し、このデータベースはこの後も保存しません。")
+            .arg(DisplayPath(path), rtl::MessageOf(diskError));
+      }
     }
+    if (exists && error.isEmpty()) return {};
+    // No half-read database survives: a new container takes its place.
+    ForceAppFolder(AppPath);
     renew();
+    QStringList backups;
+    for (const QString& name : files.Backups())
+      if (QFileInfo::exists(DatabasePath(name))) backups << DatabasePath(name);
+    // A first start: nothing to recover, nothing to tell.
+    if (!exists && backups.isEmpty()) {
+      state.Origin = TDatabaseOrigin::NoFile;
+      return {};
+    }
+
+    QString note = exists
+                       ? QStringLiteral("%1 を読み込めませんでした（%2）。").arg(files.Main, error)
+                       : QStringLiteral("%1 が見つかりません。").arg(files.Main);
+    if (exists) {
+      const QString aside = MoveAside(path);
+      note += aside.isEmpty()
+                  ? QStringLiteral("\nこのファイルを別の名前に変えられませんでした。")
+                  : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。")
+                        .arg(DisplayPath(aside));
+    }
+    for (const QString& backup : backups) {
+      delete container->FindComponent(bookName);
+      try {
+        if (ReadDatabase(this, backup, container, bookName).isEmpty()) {
+          state.Origin = TDatabaseOrigin::Backup;
+          return note + QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
+        }
+      } catch (const std::exception&) {
+        // A backup the disk will not read is passed over like a damaged one, and kept.
+      }
+      renew();
+    }
+    state.Origin = TDatabaseOrigin::Fallback;
+    return note + QStringLiteral(
+                      "\nどのバックアップも読み込めなかったため、新しいデータベースで始めます。"
+                      "バックアップは、読み込めたデータベースを保存するまでそのまま残します。");
+  } catch (const EAbandoned&) {
+    // A close is waiting: what is half read must never be written.
+    delete container;
+    container = nullptr;
+    throw;
   }
-  state.Origin = TDatabaseOrigin::Fallback;
-  return note + QStringLiteral(
-                    "\nどのバックアップも読み込めなかったため、新しいデータベースで始めます。"
-                    "バックアップは、読み込めたデータベースを保存するまでそのまま残します。");
 }
 
 void TForm1::LoadingExecute(QObject* Sender) {
@@ -151,7 +181,7 @@ void TForm1::LoadingExecute(QObject* Sender) {
   std::exception_ptr importError;
   try {
     notes << ReadCharaDatabase(Sender);
-  } catch (...) {
+  } catch (const std::exception&) {
     importError = std::current_exception();
   }
   notes << ReadPartyDatabase(Sender);
@@ -178,6 +208,12 @@ QString TForm1::ReadCharaDatabase(QObject* Sender) {
     // keeps the records made so far and is reported after the note.
     try {
       AddExampleItem(Sender);
+    } catch (const EAbandoned&) {
+      // A close is waiting: a half-made list is no database to write.
+      delete CharaContainer;
+      CharaContainer = nullptr;
+      DBook = nullptr;
+      throw;
     } catch (...) {
       ShowLoadNotes({note});
       throw;
@@ -209,6 +245,7 @@ void TForm1::AddExampleItem(QObject* Sender) {
   records::TBook* book = records::FindBook(CharaContainer, kCharaBook);
   const QString csv = DatabasePath(kCharaCsv);
   if (!book || !QFileInfo(csv).isFile()) return;
+  TWork work(TWork::TOnClose::Abandon);
   TWaitCursor wait;
   const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
   for (const QStringList& fields : lines) {
@@ -220,62 +257,6 @@ void TForm1::AddExampleItem(QObject* Sender) {
     record->AddDocument(QStringLiteral("CharaName"), name);
     record->SetSelected(true);
   }
-}
-
-void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,
-                          TDatabaseState& state) {
-  // One image for both files: the same bytes as two writes of the container.
-  const persistence::TResourceImage image = persistence::ComponentToResourceImage(container);
-  const std::vector<QByteArrayView> pieces = image.Pieces();
-  qint64 imageSize = 0;
-  for (QByteArrayView piece : pieces) imageSize += piece.size();
-
-  // A database that came from a backup or from nothing leaves every backup as
-  // it is: the copies it would rotate away may be the last good ones.
-  struct TCopy {
-    QString from, to;
-    qint64 size;
-  };
-  std::vector<TCopy> copies;
-  if (!state.Rotated &&
-      (state.Origin == TDatabaseOrigin::File || state.Origin == TDatabaseOrigin::NoFile))
-    for (const auto& [from, to] : files.RotationCopies()) {
-      const QString source = DatabasePath(from);
-      copies.push_back({source, DatabasePath(to), QFileInfo(source).size()});
-    }
-  const bool writeCopy = state.Origin != TDatabaseOrigin::Fallback;
-  qint64 total = imageSize * (writeCopy ? 2 : 1);
-  for (const TCopy& copy : copies) total += copy.size;
-
-  TProgress progress(this, files.Main, TProgress::TUnit::Bytes, total);
-  qint64 before = 0;  // bytes of the steps done
-  auto step = [&](qint64 size) {
-    const qint64 start = std::exchange(before, before + size);
-    return [&progress, start](qint64 done, qint64) { progress.Step(start + done); };
-  };
-  for (const TCopy& copy : copies) rtl::CopyFileOverwrite(copy.from, copy.to, step(copy.size));
-  state.Rotated = true;
-  rtl::WriteFileAtomically(DatabasePath(files.Main), pieces, step(imageSize));
-  if (writeCopy) rtl::WriteFileAtomically(DatabasePath(files.Copy), pieces, step(imageSize));
-}
-
-void TForm1::KeepCharaDatabaseAsBackup() {
-  for (const auto& [from, to] : kCharaFiles.RotationCopies())
-    rtl::CopyFileOverwrite(DatabasePath(from), DatabasePath(to));
-}
-
-void TForm1::SaveChara(QObject*) { SaveDatabase(CharaContainer, kCharaFiles, FCharaState); }
-
-void TForm1::SaveParty(QObject*) { SaveDatabase(PartyContainer, kPartyFiles, FPartyState); }
-
-void TForm1::WriteDatabasesTo(const QString& folder) {
-  rtl::ForceDirectories(folder);
-  if (CharaContainer)
-    persistence::WriteComponentResFile(rtl::ResolveFileName(folder, kCharaFiles.Main),
-                                       CharaContainer);
-  if (PartyContainer)
-    persistence::WriteComponentResFile(rtl::ResolveFileName(folder, kPartyFiles.Main),
-                                       PartyContainer);
 }
 
 void TForm1::ReleaseDatabases() {

@@ -9,8 +9,10 @@
 #include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "app/WaitCursor.h"
+#include "app/Work.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
+#include "rtl/datamodule.h"
 #include "rtl/textfile.h"
 #include "tools/CsvBuilds.h"
 
@@ -41,6 +43,7 @@ std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& fi
 void TForm1::Button1Click(QObject* Sender) {
   const std::optional<std::vector<QStringList>> lines = ReadBuildLines(kCharaCsv);
   if (!lines) return;
+  TWork work(TWork::TOnClose::Abandon);
   TWaitCursor wait;
   TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, 0);
   // The build goes into a container of its own: a short line stops it before
@@ -49,8 +52,10 @@ void TForm1::Button1Click(QObject* Sender) {
       *lines, DBook, DChara, progress.Reporter(TProgress::TUnit::Lines));
   // The database of the last close goes into the backups: a build from the
   // wrong list drops every character it does not name, with its parameters.
+  work.MustFinish();
   KeepCharaDatabaseAsBackup();
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")), built.get());
+  CharaDatabaseReplaced();
   // Only the character database is read again: the battles recorded since
   // start stay in memory. The reload finds the picked character again by name.
   LoadCharaDatabase(Sender);
@@ -59,6 +64,7 @@ void TForm1::Button1Click(QObject* Sender) {
 void TForm1::MakeTreeViewByCSV() {
   const QString csv = DatabasePath(kCharaCsv);
   if (!QFileInfo(csv).isFile()) return;
+  TWork work(TWork::TOnClose::Abandon);
   TWaitCursor wait;
   TCharaTreeBuilder builder(TreeView1);
   const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
@@ -94,31 +100,36 @@ void TForm1::Button21Click(QObject* Sender) {
     LoadingExecute(Sender);
 }
 
-void TForm1::Button27Click(QObject* Sender) {
+void TForm1::Button27Click(QObject*) {
   const std::optional<std::vector<QStringList>> read = ReadBuildLines(kBattleCsv);
   if (!read) return;
+  TWork work(TWork::TOnClose::Abandon);
   TWaitCursor wait;
   const std::vector<QStringList>& lines = *read;
   // Every line is checked before the battle book is touched.
   tools::CheckBattleLines(lines);
   TProgress progress(this, kBattleCsv, TProgress::TUnit::Lines, static_cast<qint64>(lines.size()));
-  if (!PartyContainer) CreatePartyContainer(Sender);
   // The import replaces the battle book, as a load does, so that recordings
-  // after it land in the book that the next start reads.
-  delete PartyContainer->FindComponent(QStringLiteral("Book_ID2"));
-  BBook = new records::TBook(PartyContainer);
-  BBook->SetName(QStringLiteral("Book_ID2"));
+  // after it land in the book that the next start reads. It is made aside and
+  // takes the old one's place at the end: work cut short leaves the old one.
+  auto built = std::make_unique<rtl::TDataModule>(this);
+  auto* book = new records::TBook(built.get());
+  book->SetName(QStringLiteral("Book_ID2"));
   tools::ImportBattleLines(
-      lines, *BBook, *PartyContainer,
-      [this](const QString& formation) { Memo1->AppendLine(formation); },
+      lines, *book, *built, [this](const QString& formation) { Memo1->AppendLine(formation); },
       progress.Reporter(TProgress::TUnit::Lines));
+  delete PartyContainer;
+  PartyContainer = built.release();
+  BBook = book;
 }
 
 void TForm1::Button32Click(QObject*) {
   if (!BBook) return;
+  TWork work(TWork::TOnClose::Abandon);
   TProgress progress(this, QStringLiteral("party.dfm"), TProgress::TUnit::Records, 0);
   std::unique_ptr<rtl::TDataModule> copy =
       tools::MakeRenumberedCopy(*BBook, progress.Reporter(TProgress::TUnit::Records));
+  work.MustFinish();
   persistence::WriteComponentResFile(DatabasePath(QStringLiteral("party.dfm")), copy.get());
 }
 

@@ -25,6 +25,9 @@ class TWork {
   TWork(const TWork&) = delete;
   TWork& operator=(const TWork&) = delete;
 
+  // From here on the work has effects half done: it no longer gives way.
+  void MustFinish() { FOnClose = TOnClose::Finish; }
+
   static bool Busy();
   // A close is waiting for the work: the innermost work, if it may give
   // way, throws EAbandoned at its next CheckAbandon.

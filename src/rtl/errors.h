@@ -37,6 +37,8 @@ RTL_ERROR_CLASS(EInvalidCast, Exception)
 RTL_ERROR_CLASS(EStreamError, Exception)
 RTL_ERROR_CLASS(EFilerError, EStreamError)
 RTL_ERROR_CLASS(EReadError, EFilerError)
+// The system failed a read: the disk, not the file's content.
+RTL_ERROR_CLASS(EFileReadError, EReadError)
 RTL_ERROR_CLASS(EClassNotFound, EFilerError)
 RTL_ERROR_CLASS(EInvalidImage, EFilerError)
 RTL_ERROR_CLASS(EWriteError, EFilerError)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -111,9 +112,12 @@ QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
   auto failed = [&file] {
-    return EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
-                      file.errorString());
+    return EFileReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                          file.errorString());
   };
+  if (const int error = InjectedFault(FileStep::Read, path))
+    throw EFileReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                         native::SystemMessage(error));
   const qint64 size = file.size();
   // A pipe or a file that does not know its size is read as it comes.
   if (file.isSequential() || size <= 0) {
@@ -157,19 +161,33 @@ void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pi
   file.Commit();
 }
 
-bool CopyFileOverwrite(const QString& from, const QString& to,
-                       const TProgressReport& progress) noexcept {
+QString CopyFileOverwrite(const QString& from, const QString& to,
+                          const TProgressReport& progress) noexcept {
   try {
     // A folder or a missing file is no source.
-    if (!QFileInfo(from).isFile()) return false;
+    if (!QFileInfo(from).isFile())
+      return Format(msg::FOpenError, {FullPath(from), native::SystemMessage(ENOENT)});
+    if (const int error = InjectedFault(FileStep::Copy, to)) return native::SystemMessage(error);
+    native::TTemporary link;
+    if (!InjectedFault(FileStep::Link, to) && native::LinkBeside(from, to, link) == 0) {
+      int error = InjectedFault(FileStep::Sync, to);
+      if (!error) error = InjectedFault(FileStep::Rename, to);
+      if (error || (error = native::Replace(link.Path, link.Target))) {
+        native::Remove(link.Path);
+        return native::SystemMessage(error);
+      }
+      const qint64 size = QFileInfo(from).size();
+      Report(progress, size, size);
+      return {};
+    }
     TReplacement file(to);
-    int error = InjectedFault(FileStep::Copy, to);
-    if (!error) error = native::CopyAll(from, file.Handle(), progress);
-    if (error) file.Fail(error);
+    if (const int error = native::CopyAll(from, file.Handle(), progress)) file.Fail(error);
     file.Commit();
-    return true;
+    return {};
+  } catch (const std::exception& error) {
+    return MessageOf(error);
   } catch (...) {
-    return false;
+    return QString::fromUtf8(msg::WriteError);
   }
 }
 

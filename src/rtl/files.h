@@ -17,7 +17,9 @@ namespace rtl {
 QString ResolveFileName(const QString& folder, const QString& fileName);
 
 // Raises EFOpenError (full path, system message) when the file cannot be opened
-// and EReadError when reading it fails. Reports the bytes read so far.
+// and EFileReadError when the system fails a read; a std::bad_alloc when there is
+// no memory for the bytes. None of these says anything about the file's content.
+// Reports the bytes read so far.
 QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress = {});
 
 // Writes to a temporary file beside the target, flushes it, renames it over
@@ -30,10 +32,14 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 void WriteFileAtomically(const QString& path, std::span<const QByteArrayView> pieces,
                          const TProgressReport& progress = {});
 
-// Copies a file over its target, atomically as above; false on any error,
+// Gives the target the bytes of the file from, atomically as above. Where the
+// file system allows, the target becomes a second name of the same bytes:
+// nothing is copied and no room is taken, and since every write here replaces
+// a file by a new one, the two names never share a later change. Else the bytes
+// are copied. The empty text, or why it failed (a missing source included);
 // never throws.
-bool CopyFileOverwrite(const QString& from, const QString& to,
-                       const TProgressReport& progress = {}) noexcept;
+QString CopyFileOverwrite(const QString& from, const QString& to,
+                          const TProgressReport& progress = {}) noexcept;
 
 // Renames a file to a name that does not exist yet; false on any error.
 bool RenameFileNoReplace(const QString& from, const QString& to) noexcept;
@@ -46,7 +52,8 @@ void RemoveStaleTemporaries(const QString& path) noexcept;
 void ForceDirectories(const QString& path);
 
 // The steps of a write or copy that can fail on a real disk.
-enum class FileStep { Write, Sync, Rename, Copy };
+// Link: the second name of a copy; when it fails the bytes are copied instead.
+enum class FileStep { Read, Write, Sync, Rename, Copy, Link };
 // Test seam: called before each step with the target's path; returning true
 // makes that step fail as the disk would (EIO). Returns the previous hook.
 using FileFaultHook = std::function<bool(FileStep step, const QString& path)>;

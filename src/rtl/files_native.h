@@ -35,6 +35,11 @@ struct TTemporary {
 };
 int CreateBeside(const QString& target, TTemporary& temporary);
 
+// Names the file from also as a temporary file beside the target (resolved as
+// CreateBeside does) without copying it; 0, or the error (also when the file
+// system has no such names).
+int LinkBeside(const QString& from, const QString& target, TTemporary& temporary);
+
 int WriteAll(THandle file, const char* data, qint64 size);
 // Copies the whole source file into file; 0, or the error (also when source cannot be read).
 // progress hears of the bytes copied.

@@ -43,16 +43,28 @@ void AdviseHugePages(char* data, qsizetype size) {
 
 int IoError() { return EIO; }
 
-int CreateBeside(const QString& target, TTemporary& temporary) {
+namespace {
+
+// Resolves the target that a replacement goes to and refuses what may not be
+// replaced; 0, or the error. exists and targetStat describe the target.
+int CheckTarget(const QString& target, TTemporary& temporary, bool& exists,
+                struct stat& targetStat) {
   // Write through a symbolic link, as a plain create would.
   const QFileInfo info(target);
   temporary.Target = info.isSymLink() ? info.symLinkTarget() : target;
-  const QByteArray targetName = Name(temporary.Target);
-  struct stat targetStat {};
-  const bool exists = ::stat(targetName.constData(), &targetStat) == 0;
+  exists = ::stat(Name(temporary.Target).constData(), &targetStat) == 0;
   if (exists && S_ISDIR(targetStat.st_mode)) return EISDIR;
   // A file without any write permission is read-only, also for the superuser.
   if (exists && (targetStat.st_mode & 0222) == 0) return EACCES;
+  return 0;
+}
+
+}  // namespace
+
+int CreateBeside(const QString& target, TTemporary& temporary) {
+  bool exists = false;
+  struct stat targetStat {};
+  if (const int error = CheckTarget(target, temporary, exists, targetStat)) return error;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
     temporary.Path = temporary.Target + QLatin1String(kTemporaryMark) +
@@ -64,6 +76,23 @@ int CreateBeside(const QString& target, TTemporary& temporary) {
   // A replaced file keeps its permissions.
   if (exists && ::fchmod(fd, targetStat.st_mode & 07777) != 0) return errno;
   return 0;
+}
+
+int LinkBeside(const QString& from, const QString& target, TTemporary& temporary) {
+  bool exists = false;
+  struct stat targetStat {};
+  if (const int error = CheckTarget(target, temporary, exists, targetStat)) return error;
+  for (int attempt = 0;; ++attempt) {
+    temporary.Path = temporary.Target + QLatin1String(kTemporaryMark) +
+                     QString::number(QRandomGenerator::global()->generate(), 36);
+    if (::linkat(AT_FDCWD, Name(from).constData(), AT_FDCWD, Name(temporary.Path).constData(),
+                 AT_SYMLINK_FOLLOW) == 0)
+      return 0;
+    if (errno != EEXIST || attempt == 100) {
+      temporary.Path.clear();
+      return errno;
+    }
+  }
 }
 
 int WriteAll(THandle file, const char* data, qint64 size) {

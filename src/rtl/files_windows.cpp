@@ -54,6 +54,10 @@ int CreateBeside(const QString& target, TTemporary& temporary) {
   return 0;
 }
 
+// Backups are copied: a file held open by a scanner would keep a second name from
+// being replaced.
+int LinkBeside(const QString&, const QString&, TTemporary&) { return ERROR_NOT_SUPPORTED; }
+
 int WriteAll(THandle file, const char* data, qint64 size) {
   for (qint64 done = 0; done < size;) {
     const DWORD piece = static_cast<DWORD>(std::min<qint64>(size - done, 1 << 30));

@@ -22,13 +22,16 @@ void TAppFolder::Write(const QString& name, const QByteArray& bytes) const {
 
 TTestForm::TTestForm(const TAppFolder& folder, const QString& arguments)
     : TTestForm(folder.ExePath(),
-                arguments.isEmpty() ? folder.ExePath() : folder.ExePath() + u' ' + arguments) {}
+                arguments.isEmpty() ? folder.ExePath() : folder.ExePath() + u' ' + arguments,
+                {folder.RescueBase()}) {}
 
-TTestForm::TTestForm(const QString& exePath, const QString& commandLine) {
+TTestForm::TTestForm(const QString& exePath, const QString& commandLine,
+                     const QStringList& rescueBases) {
   app::TFormEnvironment environment;
   environment.ExePath = exePath;
   environment.CommandLine = commandLine;
   environment.Dialogs = Dialogs;
+  environment.RescueBases = rescueBases;
   Form = std::make_unique<app::TForm1>(std::move(environment));
 }
 

@@ -79,6 +79,8 @@ class TAppFolder {
  public:
   TAppFolder() : FPath(FDir.path()) {}
   const QString& Path() const { return FPath; }
+  // Where the windows of this folder put rescued databases.
+  QString RescueBase() const { return FRescue.path(); }
   QString ExePath() const { return FPath + QStringLiteral("/VeldaProject1"); }
   QString File(const QString& name) const { return FPath + u'/' + name; }
   bool Exists(const QString& name) const { return QFile::exists(File(name)); }
@@ -96,6 +98,7 @@ class TAppFolder {
 
  private:
   QTemporaryDir FDir;
+  QTemporaryDir FRescue;
   QString FPath;
 };
 
@@ -106,7 +109,8 @@ struct TTestForm {
   std::unique_ptr<app::TForm1> Form;
 
   TTestForm(const TAppFolder& folder, const QString& arguments = QString());
-  TTestForm(const QString& exePath, const QString& commandLine);
+  TTestForm(const QString& exePath, const QString& commandLine,
+            const QStringList& rescueBases = {});
   app::TForm1* operator->() const { return Form.get(); }
 };
 

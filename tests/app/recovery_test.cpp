@@ -218,12 +218,10 @@ TEST_F(CloseFixture, CloseWithoutSavingOnlyAfterTheUserConfirmsTheLoss) {
 
 
 TEST_F(CloseFixture, SignalWhenTheFolderRefusesWritesSavesToARescueFolder) {
-  QStandardPaths::setTestModeEnabled(true);
-  const QString rescueBase = QFileInfo(app::TForm1::RescueFolder()).absolutePath();
-  QDir(rescueBase).removeRecursively();
-  FolderRefusesWrites refuse(folder.Path());
+  const QString rescueBase = folder.RescueBase();
   std::optional<int> exitStatus;
   {
+    FolderRefusesWrites refuse(folder.Path());
     app::TSignalCloser closer([this] { return (*form)->CloseForSignal(); },
                               [&exitStatus](int status) { exitStatus = status; });
     RequestEnd();
@@ -238,7 +236,46 @@ TEST_F(CloseFixture, SignalWhenTheFolderRefusesWritesSavesToARescueFolder) {
   EXPECT_EQ(FileTexts(rescue + QStringLiteral("/Chara.dfm"), QStringLiteral("Book_ID1"),
                       kCharaName),
             Upto("C", 1));
-  QDir(rescueBase).removeRecursively();
+  EXPECT_TRUE(Dialogs().Messages.empty());  // a signal's close opens no box
+
+  // The next start announces the rescue and, once the user agrees, works on it.
+  form.reset();
+  {
+    TTestForm next(folder);
+    next.Dialogs->ConfirmAnswer = true;
+    next->show();
+    ASSERT_EQ(next.Dialogs->Confirmations.size(), 1u);
+    EXPECT_TRUE(next.Dialogs->Confirmations[0].contains(QDir::toNativeSeparators(rescue)));
+    EXPECT_EQ(BookTexts(next->BBook, kParty), Upto("P", 2));
+    ASSERT_TRUE(next->close());
+  }
+  EXPECT_EQ(PartyFile(folder, "Party.dfm"), Upto("P", 2));
+  EXPECT_EQ(PartyFile(folder, "party.ba1"), Upto("P", 1));
+  // Dealt with: not announced again.
+  TTestForm later(folder);
+  later->show();
+  EXPECT_TRUE(later.Dialogs->Confirmations.empty());
+}
+
+TEST_F(CloseFixture, ARescueTheUserDeclinesIsAnnouncedUntilAClose) {
+  {
+    FolderRefusesWrites refuse(folder.Path());
+    ASSERT_EQ((*form)->CloseForSignal(), std::optional<int>(1));
+  }
+  form.reset();
+  for (int start = 0; start < 2; ++start) {
+    TTestForm next(folder);
+    next->show();
+    EXPECT_EQ(next.Dialogs->Confirmations.size(), 1u);
+    ASSERT_EQ(next.Dialogs->Messages.size(), 1u);
+    EXPECT_TRUE(next.Dialogs->Messages[0].contains(QStringLiteral("そのまま残します")));
+    EXPECT_EQ(BookTexts(next->BBook, kParty), Upto("P", 1));
+    if (start == 1) ASSERT_TRUE(next->close());
+    else next.Form.reset();  // ended without a close
+  }
+  TTestForm after(folder);
+  after->show();
+  EXPECT_TRUE(after.Dialogs->Confirmations.empty());
 }
 
 // A box that waits in its own event loop, as a modal one does; the signal
@@ -269,7 +306,7 @@ TEST(SignalClose, EndsTheProgramWhileABoxIsOpenAfterWritingEverything) {
   RunProgram(folder, 1);
   folder.Write("Party.dfm", "damaged");  // the start shows a box
   auto dialogs = std::make_shared<TBlockingDialogs>();
-  app::TForm1 form(app::TFormEnvironment{folder.ExePath(), folder.ExePath(), dialogs});
+  app::TForm1 form(app::TFormEnvironment{folder.ExePath(), folder.ExePath(), dialogs, {folder.RescueBase()}});
   app::TSignalCloser closer([&form] { return form.CloseForSignal(); },
                             [&dialogs](int status) { dialogs->EndProcess(status); });
   form.show();  // returns when the recorded end leaves the box's loop

@@ -98,7 +98,9 @@ TEST_F(ToolsWindow, TheDatabaseThatABuildReplacesStaysAmongTheBackups) {
   ASSERT_TRUE(form->Dialogs->Errors.empty());
   EXPECT_EQ(folder.Read("chara.ba1"), taught);
   ASSERT_TRUE(F()->close());
-  EXPECT_EQ(folder.Read("chara.ba2"), taught);  // one place further back after the close
+  // The build's file is no close of its own: the last close stays the newest backup.
+  EXPECT_EQ(folder.Read("chara.ba1"), taught);
+  EXPECT_FALSE(folder.Exists("chara.ba2"));
 }
 
 TEST_F(ToolsWindow, AShortLineStopsTheBuildWithNothingWritten) {

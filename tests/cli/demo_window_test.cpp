@@ -37,7 +37,7 @@ TEST(DemoInTheWindow, ScreenshotsAreNamedAndTheRecordedOnesShowRemarksAndScreens
                        clitest::ReadFile(clitest::DemoDir() + u'/' + QString::fromUtf8(name)));
   auto dialogs = std::make_shared<TRecordingDialogs>();
   const QString exe = folder.filePath("VeldaProject1");
-  app::TForm1 form(app::TFormEnvironment{exe, exe, dialogs});
+  app::TForm1 form(app::TFormEnvironment{exe, exe, dialogs, {}});
   form.show();
 
   int hits = 0;

@@ -111,21 +111,28 @@ TEST_F(Files, ReadFailuresRaiseTheOpenError) {
 TEST_F(Files, CopyOverwritesAndReportsFailureWithoutThrowing) {
   Write("chara.ba1", "previous");
   Write("Chara.dfm", "current");
-  EXPECT_TRUE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("chara.ba1")));
+  EXPECT_EQ(QString(), rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("chara.ba1")));
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
-  EXPECT_TRUE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("chara.ba2")));
+  EXPECT_EQ(QString(), rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("chara.ba2")));
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba2")), "current");
 
-  EXPECT_FALSE(rtl::CopyFileOverwrite(Path("missing"), Path("chara.ba1")));
+  EXPECT_NE(QString(), rtl::CopyFileOverwrite(Path("missing"), Path("chara.ba1")));
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
-  EXPECT_FALSE(rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("none/chara.ba1")));
-  EXPECT_FALSE(rtl::CopyFileOverwrite(FDir.path(), Path("chara.ba1")));  // a folder is no file
+  EXPECT_NE(QString(), rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("none/chara.ba1")));
+  EXPECT_NE(QString(), rtl::CopyFileOverwrite(FDir.path(), Path("chara.ba1")));  // a folder is no file
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
-  // Larger than one piece of the fallback copy through user space.
+  // A file system without second names copies the bytes; larger than one piece of the
+  // fallback copy through user space.
   const QByteArray big(3 << 20, 'b');
   Write("big", big);
-  EXPECT_TRUE(rtl::CopyFileOverwrite(Path("big"), Path("chara.ba1")));
+  const rtl::FileFaultHook previous = rtl::SetFileFaultHook(
+      [](rtl::FileStep step, const QString&) { return step == rtl::FileStep::Link; });
+  EXPECT_EQ(QString(), rtl::CopyFileOverwrite(Path("big"), Path("chara.ba1")));
+  rtl::SetFileFaultHook(previous);
   EXPECT_TRUE(rtl::ReadWholeFile(Path("chara.ba1")) == big);
+  // A copy never shares a later write of its source.
+  rtl::WriteFileAtomically(Path("Chara.dfm"), "rewritten");
+  EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba2")), "current");
   QFile::remove(Path("big"));
   EXPECT_EQ(Entries(), (QStringList{"Chara.dfm", "chara.ba1", "chara.ba2"}));
 }
@@ -142,7 +149,7 @@ TEST_F(Files, ReadOnlyTargetIsRefusedWithTheCreateErrorByWriteAndCopy) {
                                QStringLiteral("\" を作成できません。") +
                                SystemMessage(kAccessDenied));
   }
-  EXPECT_FALSE(rtl::CopyFileOverwrite(Path("source"), path));
+  EXPECT_NE(QString(), rtl::CopyFileOverwrite(Path("source"), path));
   EXPECT_EQ(rtl::ReadWholeFile(path), "protected");
   EXPECT_EQ(Entries(), (QStringList{"Party.dfm", "source"}));
 }
@@ -157,7 +164,7 @@ TEST_F(Files, EveryInjectedStepFailureKeepsTheTargetAndLeavesNoTemporaryFile) {
           EXPECT_EQ(path, target);
           return step == failing;
         });
-    const bool copied = rtl::CopyFileOverwrite(Path("source"), target);
+    const bool copied = rtl::CopyFileOverwrite(Path("source"), target).isEmpty();
     bool written = true;
     try {
       rtl::WriteFileAtomically(target, "written");
