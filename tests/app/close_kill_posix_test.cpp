@@ -2,6 +2,7 @@
 // next start finds the databases of the last successful close or newer, and every
 // database file that exists reads.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "DatabaseTestSupport.h"
+#include "app/SignalClose.h"
 #include "rtl/memorystream.h"
 
 namespace {
@@ -69,6 +71,32 @@ TEST(CloseFaults, KilledAtRandomMomentsTheNextStartFindsTheLastCloseOrNewer) {
   }
   // The delays must have hit some closes in the middle, or the test proves little.
   EXPECT_GT(killed, 0);
+}
+
+TEST(CloseFaults, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProgram) {
+  TAppFolder folder;
+  RunProgram(folder, 1);
+  const QByteArray before = folder.Read("Party.dfm");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TTestForm form(folder);
+    form->show();
+    rtl::TMemoryStream screenshot(QByteArray(2'000'000, 's'));
+    AddRecord(form->PartyContainer, form->BBook, kParty, QStringLiteral("P2"))
+        ->SetRichTextByName(QStringLiteral("PartyImage"), screenshot, QString());
+    app::TSignalCloser closer([] { return std::optional<int>(0); }, [](int) {});
+    const rlimit limit{1'000'000, 1'000'000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(form->CloseForSignal().value_or(3));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // the close failed, and said so
+  EXPECT_EQ(folder.Read("Party.dfm"), before);
+  for (const QString& name : folder.Files())
+    EXPECT_FALSE(name.contains(QStringLiteral(".tmp"))) << name.toStdString();
 }
 
 }  // namespace
