@@ -16,12 +16,16 @@ int main(int argc, char* argv[]) {
   const QString folder = QCoreApplication::applicationDirPath();
   app::TQtDialogs dialogs;
   // Before anything is written: a second copy ends without touching a file.
-  const std::unique_ptr<app::TFolderLock> lock = app::LockDataFolder(folder, dialogs);
+  std::unique_ptr<app::TFolderLock> lock = app::LockDataFolder(folder, dialogs);
   if (!lock) return 3;
   const QString seeded = app::SeedDemo(folder);
   if (!seeded.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(seeded));
   app::TForm1 window;
-  app::TSignalCloser closer([&window] { return window.CloseForSignal(); });
+  app::TSignalCloser closer([&window] { return window.CloseForSignal(); },
+                            [&lock](int status) {
+                              lock.reset();  // the process ends without its destructors
+                              app::TSignalCloser::EndProcess(status);
+                            });
   window.show();
   return application.exec();
 }

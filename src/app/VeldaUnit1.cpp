@@ -116,13 +116,7 @@ void TForm1::FormShowingExecute(QObject* Sender) {
     } catch (const std::exception&) {
       loadError = std::current_exception();
     }
-    if (FCharaState.Origin == TDatabaseOrigin::Unreadable ||
-        FPartyState.Origin == TDatabaseOrigin::Unreadable) {
-      // A database the disk would not give is no base for a session: nothing
-      // is written, so no backup is rotated away by a run that changed nothing.
-      FWriteNothing = true;
-      Tell(QStringLiteral("ファイルには何も書き込まずに終了します。"
-                          "ディスクや接続を確かめてから、もう一度起動してください。"));
+    if (FWriteNothing) {
       QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
       return;
     }

@@ -185,6 +185,15 @@ void TForm1::LoadingExecute(QObject* Sender) {
     importError = std::current_exception();
   }
   notes << ReadPartyDatabase(Sender);
+  if (FCharaState.Origin == TDatabaseOrigin::Unreadable ||
+      FPartyState.Origin == TDatabaseOrigin::Unreadable) {
+    // A database the disk would not give is no base for a session: nothing is
+    // written, not even the other database, so that no backup is rotated away
+    // by a run that changed nothing. Set before any box: a close may come meanwhile.
+    FWriteNothing = true;
+    notes << QStringLiteral("ファイルには何も書き込まずに終了します。"
+                            "ディスクや接続を確かめてから、もう一度起動してください。");
+  }
   ShowLoadNotes(notes);
   if (importError) std::rethrow_exception(importError);
 }

@@ -316,4 +316,24 @@ TEST(SignalClose, EndsTheProgramWhileABoxIsOpenAfterWritingEverything) {
   EXPECT_EQ(PartyFile(folder, "Party.dfm"), Upto("P", 1));
 }
 
+TEST(SignalClose, WhileTheBoxOfAFailedReadIsOpenWritesNothing) {
+  TAppFolder folder;
+  RunProgram(folder, 1);
+  const std::map<QString, QByteArray> before = Snapshot(folder);
+  const rtl::FileFaultHook previous =
+      rtl::SetFileFaultHook([](rtl::FileStep step, const QString& path) {
+        return step == rtl::FileStep::Read && path.endsWith(QStringLiteral("Party.dfm"));
+      });
+  auto dialogs = std::make_shared<TBlockingDialogs>();
+  {
+    app::TForm1 form(app::TFormEnvironment{folder.ExePath(), folder.ExePath(), dialogs, {}});
+    app::TSignalCloser closer([&form] { return form.CloseForSignal(); },
+                              [&dialogs](int status) { dialogs->EndProcess(status); });
+    form.show();
+  }
+  rtl::SetFileFaultHook(previous);
+  EXPECT_EQ(dialogs->ExitStatus, std::optional<int>(0));
+  EXPECT_EQ(Snapshot(folder), before);
+}
+
 }  // namespace
