@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/VeldaUnit1.h"
+#include "app/Work.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
@@ -134,6 +135,9 @@ QStringList TForm1::PendingRescues() const {
 void TForm1::OfferRescue() {
   const QStringList rescues = PendingRescues();
   if (rescues.isEmpty()) return;
+  // Until the user has answered, a close would write the old databases as if
+  // they were this session's: it waits.
+  TWork asking(TWork::TOnClose::Finish);
   const QString folder = rescues.front();
   const QString shown = QDir::toNativeSeparators(folder);
   if (!Dialogs().Confirm(
@@ -141,7 +145,11 @@ void TForm1::OfferRescue() {
           QStringLiteral("前回の終了時にこのフォルダーへ保存できなかったデータベースが、%1 "
                          "に残っています。これは、このフォルダーのデータベースより新しいものです。\n\n"
                          "読み込みますか？ 読み込むと、次に終了するときにこのフォルダーへ保存します"
-                         "（今のファイルはバックアップに残ります）。").arg(shown))) {
+                         "（今のファイルはバックアップに残ります）。").arg(shown) +
+              (rescues.size() > 1
+                   ? QStringLiteral("\n\nほかにも、このフォルダーより新しいものが残っています：\n%1")
+                         .arg(QDir::toNativeSeparators(rescues.mid(1).join(u'\n')))
+                   : QString()))) {
     Tell(QStringLiteral("%1 はそのまま残します。手で戻すときは、このプログラムを終了してから、"
                         "中の Chara.dfm と Party.dfm をこのフォルダーへコピーしてください。")
              .arg(shown));
