@@ -23,6 +23,7 @@ test: build
 
 run: build
 	cmake --install $(BUILD) --prefix $(PORTABLE) > /dev/null
+	@scripts/install-desktop-entry.sh $(PORTABLE)
 	@scripts/run-portable.sh $(PORTABLE)
 
 fuzz: deps
