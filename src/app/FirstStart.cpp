@@ -82,14 +82,18 @@ void TStart::Configure(TFormEnvironment& environment) const {
   environment.PicturesFolder = PicturesFolder;
 }
 
-TStart PrepareStart(const QString& programFolder, const QStringList& arguments,
-                    TDialogs& dialogs) {
-  TStart start;
+void TStart::Finish() {
+  Lock.reset();
+  DemoCopy.reset();
+}
+
+void PrepareStart(TStart& start, const QString& programFolder, const QStringList& arguments,
+                  TDialogs& dialogs) {
   // Before anything is written: a second copy ends without touching a file.
   start.Lock = LockDataFolder(programFolder, dialogs);
   if (!start.Lock) {
     start.ExitCode = 3;
-    return start;
+    return;
   }
   TFirstStartChoice choice = TFirstStartChoice::OwnData;
   if (arguments.mid(1).contains(QLatin1StringView(kDemoArgument)))
@@ -100,11 +104,11 @@ TStart PrepareStart(const QString& programFolder, const QStringList& arguments,
   switch (choice) {
     case TFirstStartChoice::Quit:
       start.Lock.reset();
-      return start;
+      return;
     case TFirstStartChoice::OwnData:
       start.DataFolder = programFolder;
       start.PicturesFolder = UserPictures();
-      return start;
+      return;
     case TFirstStartChoice::Demo:
       break;
   }
@@ -114,7 +118,7 @@ TStart PrepareStart(const QString& programFolder, const QStringList& arguments,
     if (!lock) {
       start.Lock.reset();
       start.ExitCode = 3;
-      return start;
+      return;
     }
     start.DataFolder = copy->path();
     start.Demo = true;
@@ -127,7 +131,6 @@ TStart PrepareStart(const QString& programFolder, const QStringList& arguments,
     start.Lock.reset();
     start.ExitCode = 1;
   }
-  return start;
 }
 
 }  // namespace app

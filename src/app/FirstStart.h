@@ -33,15 +33,18 @@ struct TStart {
   bool OpensWindow() const { return !DataFolder.isEmpty(); }
   // Gives the window the decided folder.
   void Configure(TFormEnvironment& environment) const;
+  // Releases the folder and removes the demo's copy: the program ends.
+  void Finish();
 };
 
 // Takes the program's folder (a second copy is told and ends, having written
 // nothing) and decides where the window works: the program's folder, or, when
 // the player asks for the demo (on a first start, or with kDemoArgument), a
 // fresh working copy of the folder "demo" in the temporary folder, which then
-// holds the lock instead. arguments: the program's, its path first.
-TStart PrepareStart(const QString& programFolder, const QStringList& arguments,
-                    TDialogs& dialogs);
+// holds the lock instead. arguments: the program's, its path first. Fills an
+// empty start step by step, so that an end requested meanwhile can finish it.
+void PrepareStart(TStart& start, const QString& programFolder, const QStringList& arguments,
+                  TDialogs& dialogs);
 
 // The first start's question.
 QString FirstStartQuestion();

@@ -18,12 +18,25 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("velda-project1"));
   records::RegisterRecordClasses();
   app::TFormEnvironment environment = app::TFormEnvironment::FromProcess();
-  const app::TStart start = app::PrepareStart(QCoreApplication::applicationDirPath(),
-                                              QCoreApplication::arguments(), *environment.Dialogs);
+  app::TStart start;
+  {
+    // An end requested while the start asks something ends the program, having written nothing.
+    const app::TSignalCloser closer([&start] {
+      start.Finish();
+      return std::optional<int>(0);
+    });
+    app::PrepareStart(start, QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
+                      *environment.Dialogs);
+  }
   if (!start.OpensWindow()) return start.ExitCode;
   start.Configure(environment);
   app::TForm1 window(std::move(environment));
-  app::TSignalCloser closer([&window] { return window.CloseForSignal(); });
+  // The end of the process skips every destructor: the folder and the demo's copy go here.
+  app::TSignalCloser closer([&window, &start] {
+    const std::optional<int> status = window.CloseForSignal();
+    if (status) start.Finish();
+    return status;
+  });
   window.show();
   return application.exec();
 }

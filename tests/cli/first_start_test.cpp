@@ -79,7 +79,7 @@ struct TProgramRun {
   TProgramRun(const TProgramFolder& folder, TFirstStartChoice answer,
               const QStringList& arguments = {}) {
     Dialogs->Answer = answer;
-    Start = app::PrepareStart(folder.Path(), QStringList{folder.ExePath()} + arguments, *Dialogs);
+    app::PrepareStart(Start, folder.Path(), QStringList{folder.ExePath()} + arguments, *Dialogs);
   }
   // The window of the start, shown and closed as the player does.
   void ShowAndClose(const TProgramFolder& folder, const std::function<void(app::TForm1&)>& use) {
@@ -161,9 +161,10 @@ TEST(FirstStart, TheDemoRunsOnItsOwnCopyAndLeavesTheProgramFolderAsItWas) {
     });
     EXPECT_TRUE(run.Dialogs->Shown.empty());
     EXPECT_TRUE(QFileInfo::exists(demoFolder + QStringLiteral("/Party.bak")));
+    run.Start.Finish();
+    EXPECT_FALSE(QFileInfo::exists(demoFolder));
+    EXPECT_EQ(FilesIn(folder.Path()), before);
   }
-  EXPECT_FALSE(QFileInfo::exists(demoFolder));
-  EXPECT_EQ(FilesIn(folder.Path()), before);
 
   // Nothing was written: the next start asks again.
   TProgramRun again(folder, TFirstStartChoice::Quit);
