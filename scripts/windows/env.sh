@@ -10,7 +10,6 @@ GCC_RUNTIME=/usr/lib/gcc/$TRIPLE/12-posix
 RUNTIME_DLLS=("$GCC_RUNTIME/libstdc++-6.dll" "$GCC_RUNTIME/libgcc_s_seh-1.dll" "/usr/$TRIPLE/lib/libwinpthread-1.dll")
 HOST_QT=/usr
 HOST_QT_CMAKE=/usr/lib/x86_64-linux-gnu/cmake
-HOST_QT_TRANSLATIONS=/usr/share/qt6/translations
 QT_VERSION=6.4.2
 QT_WIN=$CACHE/qt-win
 GTEST_WIN=$CACHE/gtest-win

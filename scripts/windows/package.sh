@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the Windows build as dist/Velda-windows-x64.zip: one folder with the three programs,
-# the Qt and compiler runtime DLLs, the Qt plugins they load, the demo data and README.txt.
+# the Qt and compiler runtime DLLs, the Qt plugins they load, Qt's Japanese texts
+# (translations\qtbase_ja.qm, installed by the build), the demo data and README.txt.
 # Nothing to install: unzip and start VeldaProject1.exe.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
@@ -15,10 +16,6 @@ for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvista
   mkdir -p "$stage/$(dirname "$plugin")"
   cp "$QT_WIN/plugins/$plugin" "$stage/$plugin"
 done
-# The toolkit's own texts (file dialogs, buttons) in Japanese; the program loads them from
-# translations\ beside it. The catalogue is the same file on every system.
-mkdir -p "$stage/translations"
-cp "$HOST_QT_TRANSLATIONS/qtbase_ja.qm" "$stage/translations/"
 "$TRIPLE-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 # README.txt: UTF-8 with a byte-order mark and CR LF, which every Notepad opens correctly. The
 # size is the folder's; the start time is the one screenshots.sh measured last, and the line is

@@ -45,8 +45,8 @@ std::unique_ptr<QTemporaryDir> CopyDemo(const QString& programFolder) {
     const QString from = it.next();
     const QString to = target.filePath(source.relativeFilePath(from));
     if (!target.mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to))
-      throw rtl::Exception(
-          QStringLiteral("デモデータを %1 にコピーできません: %2").arg(Native(target.path()), Native(from)));
+      throw rtl::Exception(QStringLiteral("デモデータを %1 にコピーできません: %2")
+                               .arg(Native(target.path()), Native(from)));
   }
   return copy;
 }
@@ -59,7 +59,8 @@ QString UserPictures() {
 }  // namespace
 
 bool IsFirstStart(const QString& folder) {
-  for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+  for (const QString& entry :
+       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
     for (const char* name : kDataFiles)
       if (entry.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0) return false;
   return true;

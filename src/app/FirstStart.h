@@ -23,10 +23,10 @@ bool IsFirstStart(const QString& folder);
 
 // What the start decided, and the folder it holds for this process.
 struct TStart {
-  int ExitCode = 0;         // the program's exit status when no window opens
-  QString DataFolder;       // where the window's databases live; empty: no window
+  int ExitCode = 0;    // the program's exit status when no window opens
+  QString DataFolder;  // where the window's databases live; empty: no window
   bool Demo = false;
-  QString PicturesFolder;   // where the screenshot dialogs open the first time
+  QString PicturesFolder;                   // where the screenshot dialogs open the first time
   std::unique_ptr<QTemporaryDir> DemoCopy;  // the demo's working copy, removed at the end
   std::unique_ptr<TFolderLock> Lock;        // declared last: released before the copy goes
 

@@ -77,7 +77,7 @@ void TForm1::FormCreate(QObject* Sender) {
 
 void TForm1::FormCreatingExecute(QObject*) {
   AppPath = FEnvironment.DataFolder.isEmpty() ? QFileInfo(FEnvironment.ExePath).absolutePath()
-                                               : QDir(FEnvironment.DataFolder).absolutePath();
+                                              : QDir(FEnvironment.DataFolder).absolutePath();
   if (!AppPath.endsWith(u'/')) AppPath += u'/';
   MyCharaDfm = QStringLiteral("Chara.dfm");
   MyPartyDfm = QStringLiteral("Party.dfm");

@@ -81,12 +81,12 @@ void TForm1::ConnectFileIntake() {
           [this] { Guard([this] { ButtonTekiFileClick(ButtonTekiFile); }); });
   connect(ButtonMikataFile, &QPushButton::clicked, this,
           [this] { Guard([this] { ButtonMikataFileClick(ButtonMikataFile); }); });
-  Image1->SetEmptyHint(QStringLiteral(
-      "相手編成のスクリーンショットをここへ\n"
-      "コピーして「画像貼付」（Ctrl+V）、または画像ファイルをドロップ"));
-  Image4->SetEmptyHint(QStringLiteral(
-      "自分の攻め編成のスクリーンショットをここへ\n"
-      "コピーして「画像貼付」、または画像ファイルをドロップ"));
+  Image1->SetEmptyHint(
+      QStringLiteral("相手編成のスクリーンショットをここへ\n"
+                     "コピーして「画像貼付」（Ctrl+V）、または画像ファイルをドロップ"));
+  Image4->SetEmptyHint(
+      QStringLiteral("自分の攻め編成のスクリーンショットをここへ\n"
+                     "コピーして「画像貼付」、または画像ファイルをドロップ"));
   Image1->SetOnFileDropped(
       [this](const QString& file) { Guard([&] { LoadTekiImageFile(file); }); });
   Image4->SetOnFileDropped(

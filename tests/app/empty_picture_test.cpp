@@ -24,8 +24,7 @@ bool ShowsHint(app::TImageControl* image) {
   const QColor inside = image->palette().color(QPalette::Base);
   const QColor window = image->window()->palette().color(QPalette::Window);
   // The frame, the field colour inside it (not the window's), and letters in the middle.
-  return shown.pixelColor(0, 0) != inside && shown.pixelColor(3, 3) == inside &&
-         inside != window &&
+  return shown.pixelColor(0, 0) != inside && shown.pixelColor(3, 3) == inside && inside != window &&
          MarkedPixels(shown.copy(shown.rect().adjusted(2, 2, -2, -2)), inside) > 100;
 }
 

@@ -38,9 +38,9 @@ class ProgramStart : public ::testing::Test {
   QTemporaryDir temp;     // the program's temporary folder
 
   void SetUp() override {
-    const clitest::TRun install = clitest::Run(
-        QStringLiteral(VELDA_CMAKE),
-        {"--install", QStringLiteral(VELDA_BINARY_DIR), "--prefix", program.path()});
+    const clitest::TRun install =
+        clitest::Run(QStringLiteral(VELDA_CMAKE),
+                     {"--install", QStringLiteral(VELDA_BINARY_DIR), "--prefix", program.path()});
     ASSERT_EQ(install.ExitCode, 0) << install.Err.toStdString();
   }
   // Starts the program offscreen, waits until `ready`, lets it settle and asks it to end.

@@ -23,9 +23,9 @@ std::map<QString, QByteArray> FilesIn(const QString& folder) {
 
 TEST(HeadlessRun, RecognisesTheDemoScreenshotsOfAFreshInstallation) {
   QTemporaryDir portable;
-  const clitest::TRun install = clitest::Run(
-      QStringLiteral(VELDA_CMAKE),
-      {"--install", QStringLiteral(VELDA_BINARY_DIR), "--prefix", portable.path()});
+  const clitest::TRun install =
+      clitest::Run(QStringLiteral(VELDA_CMAKE),
+                   {"--install", QStringLiteral(VELDA_BINARY_DIR), "--prefix", portable.path()});
   ASSERT_EQ(install.ExitCode, 0) << install.Err.toStdString();
   const auto installed = FilesIn(portable.path());
   ASSERT_TRUE(installed.count("VeldaProject1"));
