@@ -81,6 +81,7 @@ struct TDatabaseState {
 // window of theirs touches the real executable's folder or shows a real box.
 struct TFormEnvironment {
   QString ExePath;      // the executable's full path; its folder holds the databases
+                        // unless DataFolder names another
   QString CommandLine;  // the process's full command line, program path included
   std::shared_ptr<TDialogs> Dialogs;
   // Where the databases and the settings file live instead of the executable's folder.

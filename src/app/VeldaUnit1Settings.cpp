@@ -1,4 +1,5 @@
-// The window's position and size in the settings file beside the executable.
+// The window's position and size, and the folders its file dialogs chose files in,
+// in the settings file beside the databases.
 #include <QFileInfo>
 
 #include "app/VeldaUnit1.h"
