@@ -3,6 +3,7 @@ BUILD    ?= build
 PORTABLE ?= $(CURDIR)/portable
 JOBS     ?= $(shell nproc)
 FUZZ_RUNS ?= 20000
+ARGS     ?=
 
 .PHONY: all deps build test run fuzz bench clean windows windows-test
 
@@ -23,7 +24,8 @@ test: build
 
 run: build
 	cmake --install $(BUILD) --prefix $(PORTABLE) > /dev/null
-	@scripts/run-portable.sh $(PORTABLE)
+	@scripts/install-desktop-entry.sh $(PORTABLE)
+	@scripts/run-portable.sh $(PORTABLE) $(ARGS)
 
 fuzz: deps
 	@scripts/fuzz-smoke.sh 0

@@ -31,6 +31,9 @@ class TSilentDialogs : public app::TDialogs {
   }
   std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return {}; }
   bool Confirm(QWidget*, const QString&) override { return false; }
+  app::TFirstStartChoice AskFirstStart(QWidget*, const QString&) override {
+    return app::TFirstStartChoice::OwnData;
+  }
   QStringList Errors;
 };
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Starts the installed program from its portable folder, where its databases and
 # settings file live beside the executable. Further arguments go to the program
-# (for example kanri_mode). On the folder's first start the program copies the
-# demo data in. Without a display the window cannot open: the demo screenshots
-# are recognised on the command line instead.
+# (for example kanri_mode, or --demo). On the folder's first start the program
+# asks whether to try the demo, which runs on a copy of its own. Without a display
+# the window cannot open: the demo screenshots are recognised against the demo
+# databases on the command line instead, which writes nothing.
 set -euo pipefail
 dir="${1:?usage: run-portable.sh PORTABLE_DIR [ARGUMENTS...]}"
 shift
-scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(cd "$dir" && pwd)"
 exe="$dir/VeldaProject1"
 if [ ! -x "$exe" ]; then
@@ -15,7 +15,7 @@ if [ ! -x "$exe" ]; then
   exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): not starting the window; recognising the demo screenshots with velda-recognize instead"
+  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): not starting the window; recognising the demo screenshots against the demo databases with velda-recognize instead"
   cd "$dir"
   shopt -s nullglob
   shots=(demo/screenshots/*.png)
@@ -23,6 +23,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run-portable.sh: no demo screenshots in $dir/demo/screenshots" >&2
     exit 1
   fi
-  exec ./velda-recognize "${shots[@]}"
+  exec ./velda-recognize --data demo "${shots[@]}"
 fi
 exec "$exe" "$@"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Debian packages of the Windows cross build (compiler, Wine, packaging, screenshots), and a
-# deb-src entry for the archive the host already uses so that `apt-get source` finds qt6-base.
+# Debian packages of the Windows cross build (compiler, Wine, the icon, the toolkit's Japanese
+# texts, packaging, screenshots), and a deb-src entry for the archive the host already uses so
+# that `apt-get source` finds qt6-base.
 set -euo pipefail
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64
           qt6-base-dev qt6-base-dev-tools googletest cmake ninja-build dpkg-dev xz-utils patch
-          zip unzip xvfb xauth x11-apps x11-utils fonts-noto-cjk)
+          zip unzip xvfb xauth x11-apps x11-utils fonts-noto-cjk librsvg2-bin python3
+          qt6-translations-l10n)
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 updated=
 update() { [[ -n $updated ]] || "${sudo[@]}" apt-get update -qq; updated=1; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the Windows build as dist/Velda-windows-x64.zip: one folder with the three programs,
-# the Qt and compiler runtime DLLs, the Qt plugins they load, the demo data and README.txt.
+# the Qt and compiler runtime DLLs, the Qt plugins they load, Qt's Japanese texts
+# (translations\qtbase_ja.qm, installed by the build), the demo data and README.txt.
 # Nothing to install: unzip and start VeldaProject1.exe.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
@@ -17,16 +18,18 @@ for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvista
 done
 "$TRIPLE-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 # README.txt: UTF-8 with a byte-order mark and CR LF, which every Notepad opens correctly. The
-# size is the folder's; the start time is the one screenshots.sh measured last, if any.
+# size is the folder's; the start time is the one screenshots.sh measured last, and the line is
+# left out when nothing was measured.
 size_mb=$(du -sm "$stage" | cut -f1)
 size="展開後のフォルダーは約 ${size_mb} MB です（zip はその約半分）。"
-start="起動時間はまだ測っていません。"
+start=
 if [[ -f $CACHE/first-start.txt ]]; then
-  start="最初の起動からウィンドウが出るまで約 $(cat "$CACHE/first-start.txt") 秒でした（Wine 上で測定）。"
+  start="デモの起動からウィンドウが出るまで約 $(cat "$CACHE/first-start.txt") 秒でした（Wine 上で測定）。"
 fi
 {
   printf '\xEF\xBB\xBF'
-  sed -e "s|@SIZE@|$size|" -e "s|@START@|$start|" -e 's/$/\r/' "$REPO/scripts/windows/README.txt"
+  sed -e "s|@SIZE@|$size|" -e "/@START@/{s|@START@|$start|;/^$/d}" -e 's/$/\r/' \
+    "$REPO/scripts/windows/README.txt"
 } > "$stage/README.txt"
 (cd "$DIST" && zip -qr9 "$zip" "$PACKAGE")
 du -sh "$stage" "$zip"

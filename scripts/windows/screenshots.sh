@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the packed program, unzipped into a fresh folder, under Wine on a virtual display and
-# takes a screenshot of each mode: dist/screenshots/{normal,kanri_mode}.png, with the time
-# from the start to the window on the screen. Only for looking at the Windows build: Wine finds
+# takes a screenshot of the first start's question and of the demo in each mode:
+# dist/screenshots/{first-start,demo,kanri_mode}.png, with the time from the demo's start to
+# its window on the screen. Only for looking at the Windows build: Wine finds
 # Noto Sans CJK among the host's fonts, where Windows has its own Japanese fonts.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
@@ -14,7 +15,7 @@ on_display() {
   start=$(date +%s%N)
   "$WINE_RUN" VeldaProject1.exe "$@" > /dev/null 2>&1 &
   for _ in $(seq 600); do
-    xwininfo -root -tree 2> /dev/null | grep -q '"Velda Project1"' && break
+    xwininfo -root -tree 2> /dev/null | grep -q "$WAIT_FOR" && break
     sleep 0.1
   done
   local ms=$((($(date +%s%N) - start) / 1000000))
@@ -44,10 +45,14 @@ export WINE_RUN WINESERVER CACHE DIR=$work/$PACKAGE SETTLE=${SETTLE:-5}
 shoot() {
   local name=$1
   shift
-  DUMP=$work/$name.xwd FIRST=$FIRST xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --on-display "$@"
+  DUMP=$work/$name.xwd FIRST=$FIRST WAIT_FOR=$WAIT_FOR xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$0" --on-display "$@"
   python3 "$REPO/scripts/windows/xwd-to-png.py" "$work/$name.xwd" "$out/$name.png"
   echo "screenshot: $out/$name.png"
 }
-# The first start of the unzipped folder: it copies the demo data in.
-FIRST=1 shoot normal
-FIRST=0 shoot kanri_mode kanri_mode
+# The first start of the unzipped folder asks whether to try the demo (the box bears the
+# executable's name); the demo writes nothing beside the program, so every start here is a
+# first start. The demo's window title goes on after the program's name.
+FIRST=0 WAIT_FOR='"VeldaProject1"' shoot first-start
+FIRST=1 WAIT_FOR='"Velda Project1' shoot demo --demo
+FIRST=0 WAIT_FOR='"Velda Project1' shoot kanri_mode --demo kanri_mode

@@ -32,10 +32,25 @@ void TImageControl::SetPicture(rtl::TBitmap picture) {
 
 void TImageControl::ClearPicture() { SetPicture(rtl::TBitmap()); }
 
+void TImageControl::SetEmptyHint(const QString& hint) {
+  FEmptyHint = hint;
+  update();
+}
+
 void TImageControl::paintEvent(QPaintEvent*) {
-  if (FPicture.Empty()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, FPicture.Image());
+  if (!FPicture.Empty()) {
+    painter.drawImage(0, 0, FPicture.Image());
+    return;
+  }
+  if (FEmptyHint.isEmpty()) return;
+  // The colours of a text field: the empty area stands out from the window.
+  const QRect area = rect().adjusted(0, 0, -1, -1);
+  painter.fillRect(area, palette().color(QPalette::Base));
+  painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+  painter.drawRect(area);
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(area.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, FEmptyHint);
 }
 
 void TImageControl::mouseReleaseEvent(QMouseEvent* event) {

@@ -10,7 +10,7 @@
 namespace app {
 
 // An image control: shows one bitmap unscaled at its top left corner; without a
-// picture it shows the window behind it.
+// picture it shows the window behind it, or a frame around its hint when it has one.
 class TImageControl : public QWidget {
  public:
   explicit TImageControl(QWidget* parent);
@@ -21,6 +21,9 @@ class TImageControl : public QWidget {
   void SetPicture(rtl::TBitmap picture);
   void ClearPicture();
   bool HasPicture() const { return !FPicture.Empty(); }
+  // Shown while there is no picture: where the picture comes from.
+  void SetEmptyHint(const QString& hint);
+  const QString& EmptyHint() const { return FEmptyHint; }
 
   std::function<void()> OnClick;
   // Set: the control takes a local file dropped on it and hands over its path.
@@ -34,6 +37,7 @@ class TImageControl : public QWidget {
 
  private:
   rtl::TBitmap FPicture;
+  QString FEmptyHint;
   std::function<void(const QString&)> FOnFileDropped;
 };
 

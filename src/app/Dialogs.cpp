@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 namespace app {
 
@@ -25,10 +26,14 @@ void TQtDialogs::ShowError(QWidget* parent, const QString& message) {
 }
 
 std::optional<QString> TQtDialogs::OpenFile(QWidget* parent, const TOpenDialog& dialog) {
-  QFileDialog fileDialog(parent);
+  QFileDialog fileDialog(parent, QString(), dialog.InitialDir);
   fileDialog.setFileMode(QFileDialog::ExistingFile);
-  fileDialog.setNameFilter(dialog.FilterName + QStringLiteral(" (") + dialog.FilterMask +
-                           QStringLiteral(")"));
+  auto filter = [](const QString& name, const QString& mask) {
+    return name + QStringLiteral(" (") + mask + QStringLiteral(")");
+  };
+  QStringList filters{filter(dialog.FilterName, dialog.FilterMask)};
+  for (const TFileType& type : dialog.MoreTypes) filters << filter(type.Name, type.Mask);
+  fileDialog.setNameFilters(filters);
   // The mask names a file whose letter case varies ("Party.dfm" is "party.dfm").
   fileDialog.setFilter(fileDialog.filter() & ~QDir::CaseSensitive);
   if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
@@ -68,6 +73,21 @@ bool TQtDialogs::Confirm(QWidget* parent, const QString& text) {
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+TFirstStartChoice TQtDialogs::AskFirstStart(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                  QMessageBox::NoButton, parent);
+  QPushButton* demo = box.addButton(QStringLiteral("デモを試す"), QMessageBox::AcceptRole);
+  QPushButton* own = box.addButton(QStringLiteral("自分のデータで始める"), QMessageBox::AcceptRole);
+  // Closing the question ends the program without touching a file.
+  QPushButton* quit = box.addButton(QStringLiteral("終了"), QMessageBox::RejectRole);
+  box.setDefaultButton(demo);
+  box.setEscapeButton(quit);
+  box.exec();
+  if (box.clickedButton() == demo) return TFirstStartChoice::Demo;
+  if (box.clickedButton() == own) return TFirstStartChoice::OwnData;
+  return TFirstStartChoice::Quit;
 }
 
 }  // namespace app

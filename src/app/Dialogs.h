@@ -3,20 +3,34 @@
 // that tests answer them instead of a person.
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace app {
 
-// A file-open dialog: one file type with its display name and mask.
+// A file type of a file-open dialog: its display name and mask.
+struct TFileType {
+  QString Name;
+  QString Mask;
+};
+
+// A file-open dialog: its first file type with the display name and mask, and
+// the types offered after it.
 struct TOpenDialog {
   QString FilterName;
   QString FilterMask;
   QString FileName;  // the chosen file after a successful Execute
+  std::vector<TFileType> MoreTypes = {};
+  QString InitialDir = {};  // where the dialog opens; empty: where the toolkit chooses
 };
 
 // What the user does when the databases cannot be written at close.
 enum class TSaveFailureChoice { Retry, SaveElsewhere, CloseWithoutSaving, KeepOpen };
+
+// What a player does on the first start of a folder: try the demo, start with
+// their own data, or close the question and end the program.
+enum class TFirstStartChoice { Demo, OwnData, Quit };
 
 class TDialogs {
  public:
@@ -33,6 +47,8 @@ class TDialogs {
   virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) = 0;
   // True when the user confirms the step that the text describes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // The first start's question, which the text explains.
+  virtual TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) = 0;
 };
 
 // The real boxes and dialog of the window toolkit.
@@ -44,6 +60,7 @@ class TQtDialogs : public TDialogs {
   TSaveFailureChoice AskSaveFailure(QWidget* parent, const QString& message) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace app

@@ -1,31 +1,42 @@
-// VeldaProject1: the program. Creates the main window and runs the event loop
-// until the window closes.
+// VeldaProject1: the program. Decides the folder the window works in, creates
+// the main window and runs the event loop until the window closes.
 #include <QApplication>
-#include <cstdio>
 
 #include "app/Dialogs.h"
 #include "app/FirstStart.h"
-#include "app/FolderLock.h"
+#include "app/ProgramIcon.h"
 #include "app/SignalClose.h"
+#include "app/Translations.h"
 #include "app/VeldaUnit1.h"
 #include "records/Registration.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  app::InstallToolkitTranslation(application);
+  QApplication::setWindowIcon(app::ProgramIcon());
+  // Matches the window to the desktop entry that `make run` installs.
+  QGuiApplication::setDesktopFileName(QStringLiteral("velda-project1"));
   records::RegisterRecordClasses();
-  const QString folder = QCoreApplication::applicationDirPath();
-  app::TQtDialogs dialogs;
-  // Before anything is written: a second copy ends without touching a file.
-  std::unique_ptr<app::TFolderLock> lock = app::LockDataFolder(folder, dialogs);
-  if (!lock) return 3;
-  const QString seeded = app::SeedDemo(folder);
-  if (!seeded.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(seeded));
-  app::TForm1 window;
-  app::TSignalCloser closer([&window] { return window.CloseForSignal(); },
-                            [&lock](int status) {
-                              lock.reset();  // the process ends without its destructors
-                              app::TSignalCloser::EndProcess(status);
-                            });
+  app::TFormEnvironment environment = app::TFormEnvironment::FromProcess();
+  app::TStart start;
+  {
+    // An end requested while the start asks something ends the program, having written nothing.
+    const app::TSignalCloser closer([&start] {
+      start.Finish();
+      return std::optional<int>(0);
+    });
+    app::PrepareStart(start, QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
+                      *environment.Dialogs);
+  }
+  if (!start.OpensWindow()) return start.ExitCode;
+  start.Configure(environment);
+  app::TForm1 window(std::move(environment));
+  // The end of the process skips every destructor: the folder and the demo's copy go here.
+  app::TSignalCloser closer([&window, &start] {
+    const std::optional<int> status = window.CloseForSignal();
+    if (status) start.Finish();
+    return status;
+  });
   window.show();
   return application.exec();
 }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "app/Controls.h"
+#include "app/ProgramIcon.h"
 #include "app/VeldaUnit1.h"
 #include "records/Book.h"
 #include "records/Workbook.h"
@@ -58,6 +59,9 @@ TForm1::TForm1(TFormEnvironment environment)
   SetName(QStringLiteral("Form1"));
   rtl::TopLevelComponents::Add(this);
   CreateControls();
+  setWindowIcon(ProgramIcon());
+  if (FEnvironment.Demo)
+    setWindowTitle(windowTitle() + QStringLiteral(" － デモ（閉じると記録は消えます）"));
   ConnectHandlers();
   Guard([this] { FormCreate(this); });
 }
@@ -77,7 +81,8 @@ void TForm1::FormCreate(QObject* Sender) {
 }
 
 void TForm1::FormCreatingExecute(QObject*) {
-  AppPath = QFileInfo(FEnvironment.ExePath).absolutePath();
+  AppPath = FEnvironment.DataFolder.isEmpty() ? QFileInfo(FEnvironment.ExePath).absolutePath()
+                                              : QDir(FEnvironment.DataFolder).absolutePath();
   if (!AppPath.endsWith(u'/')) AppPath += u'/';
   MyCharaDfm = QStringLiteral("Chara.dfm");
   MyPartyDfm = QStringLiteral("Party.dfm");

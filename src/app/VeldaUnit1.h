@@ -107,11 +107,18 @@ class EDiskReadError : public rtl::Exception {
 // window of theirs touches the real executable's folder or shows a real box.
 struct TFormEnvironment {
   QString ExePath;      // the executable's full path; its folder holds the databases
+                        // unless DataFolder names another
   QString CommandLine;  // the process's full command line, program path included
   std::shared_ptr<TDialogs> Dialogs;
   // Where a close for a signal may put the databases that the folder refuses,
   // in the order they are tried (TForm1::RescueFolders).
-  QStringList RescueBases;
+  QStringList RescueBases = {};
+  // Where the databases and the settings file live instead of the executable's folder.
+  QString DataFolder = {};
+  // The window works on the demo's copy: its title says so.
+  bool Demo = false;
+  // Where the screenshot dialogs open before the player has chosen a folder.
+  QString PicturesFolder = {};
 
   static TFormEnvironment FromProcess();
   // arguments: the program path as typed, then the arguments; exePath: the
@@ -231,6 +238,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // -------------------------------------------- settings (app/VeldaUnit1Settings.cpp)
   void ReadFormsetting(QWidget* Ctrl);
   void WriteFormsetting(QWidget* Ctrl);
+  // The folder a file dialog chose a file in last, by the dialog's key; empty when none.
+  QString ReadDialogFolder(const QString& key) const;
+  void WriteDialogFolder(const QString& key, const QString& folder);
 
   // ---------------------------------------- database files (app/VeldaUnit1Databases.cpp)
   void CreateCharaContainer(QObject* Sender);
@@ -326,6 +336,10 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void LoadMikataImageFile(const QString& fileName);
   void ButtonTekiFileClick(QObject* Sender);
   void ButtonMikataFileClick(QObject* Sender);
+  // Shows the file dialog in the folder that the dialog of this key chose a file in
+  // last (the first time in firstFolder), and remembers the chosen file's folder.
+  std::optional<QString> ChooseFile(TOpenDialog dialog, const QString& folderKey,
+                                    const QString& firstFolder);
 
   // ---------------------------------------------------- CSV builds (app/VeldaUnit1Tools.cpp)
   void Button1Click(QObject* Sender);

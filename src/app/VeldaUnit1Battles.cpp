@@ -166,7 +166,8 @@ void TForm1::Button24Click(QObject*) {
 }
 
 void TForm1::DmfOpenDialogExecute(QObject*) {
-  const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
+  const std::optional<QString> fileName =
+      ChooseFile(OpenDialog1, QStringLiteral("Merge"), QString());
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
   Memo2->AppendLine(*fileName);

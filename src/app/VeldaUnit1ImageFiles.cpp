@@ -1,6 +1,7 @@
 // Screenshots from files and the keyboard, and teaching a character from a
 // slot: what a user of a Linux desktop expects beside the paste buttons.
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -23,8 +24,25 @@ QImage ReadImageFile(const QString& fileName) {
 
 const TOpenDialog kImageDialog{QStringLiteral("画像"),
                                QStringLiteral("*.png *.bmp *.jpg *.jpeg *.gif"), {}};
+// Both screenshot dialogs share their folder: the player keeps screenshots in one place.
+const QString kScreenshotFolderKey = QStringLiteral("Screenshots");
 
 }  // namespace
+
+std::optional<QString> TForm1::ChooseFile(TOpenDialog dialog, const QString& folderKey,
+                                          const QString& firstFolder) {
+  const QString last = ReadDialogFolder(folderKey);
+  dialog.InitialDir = !last.isEmpty() && QFileInfo(last).isDir() ? last : firstFolder;
+  std::optional<QString> file = Dialogs().OpenFile(this, dialog);
+  if (file) {
+    try {
+      WriteDialogFolder(folderKey, QFileInfo(*file).absolutePath());
+    } catch (const std::exception&) {
+      // A folder that is not remembered costs the player a click, not the file.
+    }
+  }
+  return file;
+}
 
 void TForm1::LoadTekiImageFile(const QString& fileName) { PasteTekiImage(ReadImageFile(fileName)); }
 
@@ -33,12 +51,14 @@ void TForm1::LoadMikataImageFile(const QString& fileName) {
 }
 
 void TForm1::ButtonTekiFileClick(QObject*) {
-  if (const std::optional<QString> file = Dialogs().OpenFile(this, kImageDialog))
+  if (const std::optional<QString> file =
+          ChooseFile(kImageDialog, kScreenshotFolderKey, Environment().PicturesFolder))
     LoadTekiImageFile(*file);
 }
 
 void TForm1::ButtonMikataFileClick(QObject*) {
-  if (const std::optional<QString> file = Dialogs().OpenFile(this, kImageDialog))
+  if (const std::optional<QString> file =
+          ChooseFile(kImageDialog, kScreenshotFolderKey, Environment().PicturesFolder))
     LoadMikataImageFile(*file);
 }
 
@@ -61,6 +81,12 @@ void TForm1::ConnectFileIntake() {
           [this] { Guard([this] { ButtonTekiFileClick(ButtonTekiFile); }); });
   connect(ButtonMikataFile, &QPushButton::clicked, this,
           [this] { Guard([this] { ButtonMikataFileClick(ButtonMikataFile); }); });
+  Image1->SetEmptyHint(
+      QStringLiteral("相手編成のスクリーンショットをここへ\n"
+                     "コピーして「画像貼付」（Ctrl+V）、または画像ファイルをドロップ"));
+  Image4->SetEmptyHint(
+      QStringLiteral("自分の攻め編成のスクリーンショットをここへ\n"
+                     "コピーして「画像貼付」、または画像ファイルをドロップ"));
   Image1->SetOnFileDropped(
       [this](const QString& file) { Guard([&] { LoadTekiImageFile(file); }); });
   Image4->SetOnFileDropped(

@@ -215,6 +215,8 @@ void TForm1::CreateControls() {
   UpDateDB = action("UpDateDB");
   OpenDialog1.FilterName = QStringLiteral("VeldaDB");
   OpenDialog1.FilterMask = QStringLiteral("party.dfm");
+  // A friend's file keeps the name it was saved under ("Party (1).dfm").
+  OpenDialog1.MoreTypes = {{QStringLiteral("すべてのデータベース"), QStringLiteral("*.dfm")}};
 }
 
 }  // namespace app

@@ -1,5 +1,9 @@
-// The window's position and size in the settings file beside the executable.
+// The window's position and size, and the folders its file dialogs chose files in,
+// in the settings file beside the databases.
+#include <QFileInfo>
+
 #include "app/VeldaUnit1.h"
+#include "rtl/inifile.h"
 #include "util/PelkSettings.h"
 
 namespace app {
@@ -27,6 +31,8 @@ class TWidgetBounds : public util::TControlBounds {
 
 const QString kSection = QStringLiteral("Ap");
 const QString kCtrlName = QStringLiteral("MainForm");
+// The folders the file dialogs opened last, a section of its own.
+const QString kFoldersSection = QStringLiteral("Folders");
 
 // The path without the extension of its file name.
 QString WithoutExtension(const QString& path) {
@@ -38,7 +44,8 @@ QString WithoutExtension(const QString& path) {
 }  // namespace
 
 void TForm1::ReadFormsetting(QWidget* Ctrl) {
-  FIniFileName = WithoutExtension(Environment().ExePath);
+  // The settings file lies beside the databases, named after the executable.
+  FIniFileName = AppPath + WithoutExtension(QFileInfo(Environment().ExePath).fileName());
   TWidgetBounds bounds(Ctrl);
   util::ReadIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::ReadIniSize(FIniFileName, kSection, kCtrlName, bounds);
@@ -48,6 +55,14 @@ void TForm1::WriteFormsetting(QWidget* Ctrl) {
   TWidgetBounds bounds(Ctrl);
   util::WriteIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::WriteIniSize(FIniFileName, kSection, kCtrlName, bounds);
+}
+
+QString TForm1::ReadDialogFolder(const QString& key) const {
+  return rtl::ReadProfileString(FIniFileName + QStringLiteral(".ini"), kFoldersSection, key);
+}
+
+void TForm1::WriteDialogFolder(const QString& key, const QString& folder) {
+  rtl::WriteProfileString(FIniFileName + QStringLiteral(".ini"), kFoldersSection, key, folder);
 }
 
 }  // namespace app

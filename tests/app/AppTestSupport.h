@@ -46,6 +46,7 @@ class TFakeDialogs : public app::TDialogs {
   void ShowError(QWidget*, const QString& message) override { Errors.push_back(message); }
   std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog& dialog) override {
     OpenedWith.push_back(dialog.FilterName + u'|' + dialog.FilterMask);
+    OpenedDialogs.push_back(dialog);
     return Answer;
   }
 
@@ -61,10 +62,15 @@ class TFakeDialogs : public app::TDialogs {
     Confirmations.push_back(text);
     return ConfirmAnswer;
   }
+  app::TFirstStartChoice AskFirstStart(QWidget*, const QString& text) override {
+    FirstStartQuestions.push_back(text);
+    return FirstStartAnswer;
+  }
 
   std::vector<QString> Messages;
   std::vector<QString> Errors;
   std::vector<QString> OpenedWith;
+  std::vector<app::TOpenDialog> OpenedDialogs;
   std::optional<QString> Answer;
   std::vector<QString> SaveFailures;
   // Answers to the save-failure dialog in turn; when none is left, the window stays open.
@@ -72,6 +78,8 @@ class TFakeDialogs : public app::TDialogs {
   std::optional<QString> FolderAnswer;
   std::vector<QString> Confirmations;
   bool ConfirmAnswer = false;
+  std::vector<QString> FirstStartQuestions;
+  app::TFirstStartChoice FirstStartAnswer = app::TFirstStartChoice::Quit;
 };
 
 // A temporary folder that stands for the executable's folder.

@@ -27,6 +27,10 @@ class TRecordingDialogs : public app::TDialogs {
   }
   std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return {}; }
   bool Confirm(QWidget*, const QString&) override { return false; }
+  app::TFirstStartChoice AskFirstStart(QWidget*, const QString& text) override {
+    Shown.push_back(text);
+    return app::TFirstStartChoice::Quit;
+  }
   std::vector<QString> Shown;
 };
 
