@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "busyretry.h"
 #include "errors.h"
 #include "files_native.h"
 
@@ -31,10 +34,14 @@ QString JoinPath(const QString& folder, const QString& fileName) {
   return folder + u'/' + fileName;
 }
 
-QString FullPath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
-
 EFCreateError CreateError(const QString& path, int error) {
-  return EFCreateError(Format(msg::FCreateError, {FullPath(path), native::SystemMessage(error)}));
+  return EFCreateError(Format(msg::FCreateError, {ShownPath(path), native::SystemMessage(error)}));
+}
+
+// Replaces the target, waiting a moment for a program that holds it open.
+int ReplaceWhenFree(const QString& temporary, const QString& target) {
+  return RetryWhileBusy([&] { return native::Replace(temporary, target); }, native::IsBusy,
+                        [] { std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs)); });
 }
 
 EWriteError WriteError(int error) {
@@ -69,9 +76,12 @@ class TReplacement {
     const int closed = native::Close(Handle());
     FFile.Handle = native::kNoHandle;
     if (closed != 0) Fail(closed);
-    if (int error = InjectedFault(FileStep::Rename, FPath);
-        error || (error = native::Replace(FFile.Path, FFile.Target)))
+    if (const int error = InjectedFault(FileStep::Rename, FPath)) Fail(error);
+    if (const int error = ReplaceWhenFree(FFile.Path, FFile.Target)) {
+      // Still held open by another program: the file cannot be made now.
+      if (native::IsBusy(error)) throw CreateError(FPath, error);
       Fail(error);
+    }
     FCommitted = true;
   }
 
@@ -95,6 +105,14 @@ FileFaultHook SetFileFaultHook(FileFaultHook hook) {
   return previous;
 }
 
+QString ShownPath(const QString& path) { return ShownPath(path, QDir::separator()); }
+
+QString ShownPath(const QString& path, QChar dirMark) {
+  QString shown = QFileInfo(path).absoluteFilePath();
+  shown.replace(u'/', dirMark);
+  return shown;
+}
+
 QString ResolveFileName(const QString& folder, const QString& fileName) {
   // Listed, not just tested: on a file system that ignores letter case the test would pass
   // for any spelling, and the file must keep the one it has.
@@ -109,7 +127,7 @@ QString ResolveFileName(const QString& folder, const QString& fileName) {
 QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
+    throw EFOpenError(Format(msg::FOpenError, {ShownPath(path), file.errorString()}));
   auto failed = [&file] {
     return EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
                       file.errorString());
