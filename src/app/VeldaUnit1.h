@@ -269,6 +269,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button23Click(QObject* Sender);
   bool CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel,
                    QString& RCharaName);
+  // Outside the management mode, tells once per run which characters' parameter
+  // texts the matching left out.
+  void TellRejectedParas(const QStringList& CharaNames);
   bool CopyImageTo(TImageControl* LImage1);
   bool ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate);
   // What the opponent's and the attack screenshot's paste buttons do, with this
@@ -342,6 +345,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   TDatabaseState FCharaState;
   TDatabaseState FPartyState;
   int FLoadDepth = 0;
+  // Outside the management mode the log is hidden: skipped parameter texts are
+  // told once per run in a message box instead.
+  bool FRejectedParaTold = false;
 };
 
 // The one main window; set as soon as its construction begins.

@@ -16,6 +16,7 @@
 #include "rtl/bitmap.h"
 #include "rtl/commasplit.h"
 #include "rtl/datamodule.h"
+#include "rtl/files.h"
 
 namespace app {
 
@@ -168,7 +169,7 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
   const std::optional<QString> fileName = Dialogs().OpenFile(this, OpenDialog1);
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  Memo2->AppendLine(*fileName);
+  Memo2->AppendLine(rtl::ShownPath(*fileName, DirMark.front()));
   if (!BBook || !PartyContainer) return;
   TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Bytes, 0);
   const int added = battles::MergeBattleFile(*fileName, *BBook, *PartyContainer, BattleIndex,

@@ -1,4 +1,7 @@
 // The window's position and size in the settings file beside the executable.
+#include <QMargins>
+#include <QWindow>
+
 #include "app/VeldaUnit1.h"
 #include "util/PelkSettings.h"
 
@@ -6,22 +9,31 @@ namespace app {
 
 namespace {
 
-// A window's edges as the settings functions see them. The size is the client
-// size, the one that resize() sets, so that a stored size comes back unchanged;
-// the position is the frame's, as move() takes it.
+// A window's edges as the settings functions see them: the frame's position and
+// outer size, as the platform stores them, though the toolkit sizes the client
+// area. The frame is known once the native window exists.
 class TWidgetBounds : public util::TControlBounds {
  public:
   explicit TWidgetBounds(QWidget* widget) : FWidget(widget) {}
   int Left() const override { return FWidget->x(); }
   int Top() const override { return FWidget->y(); }
-  int Width() const override { return FWidget->width(); }
-  int Height() const override { return FWidget->height(); }
+  int Width() const override { return FWidget->width() + Frame().left() + Frame().right(); }
+  int Height() const override { return FWidget->height() + Frame().top() + Frame().bottom(); }
   void SetLeft(int value) override { FWidget->move(value, FWidget->y()); }
   void SetTop(int value) override { FWidget->move(FWidget->x(), value); }
-  void SetWidth(int value) override { FWidget->resize(value, FWidget->height()); }
-  void SetHeight(int value) override { FWidget->resize(FWidget->width(), value); }
+  void SetWidth(int value) override {
+    FWidget->resize(value - Frame().left() - Frame().right(), FWidget->height());
+  }
+  void SetHeight(int value) override {
+    FWidget->resize(FWidget->width(), value - Frame().top() - Frame().bottom());
+  }
 
  private:
+  QMargins Frame() const {
+    const QWindow* window = FWidget->windowHandle();
+    return window ? window->frameMargins() : QMargins();
+  }
+
   QWidget* FWidget;
 };
 
@@ -39,6 +51,9 @@ QString WithoutExtension(const QString& path) {
 
 void TForm1::ReadFormsetting(QWidget* Ctrl) {
   FIniFileName = WithoutExtension(Environment().ExePath);
+  // The native window, not shown yet, knows its frame: the stored outer size
+  // then gives the client size.
+  Ctrl->winId();
   TWidgetBounds bounds(Ctrl);
   util::ReadIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::ReadIniSize(FIniFileName, kSection, kCtrlName, bounds);
