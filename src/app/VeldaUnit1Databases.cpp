@@ -128,7 +128,8 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
     const QString aside = MoveAside(path);
     note += aside.isEmpty()
                 ? QStringLiteral("\nこのファイルを別の名前に変えられませんでした。")
-                : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。").arg(aside);
+                : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。")
+                      .arg(rtl::ShownPath(aside, DirMark.front()));
   }
   for (const QString& backup : backups) {
     delete container->FindComponent(bookName);

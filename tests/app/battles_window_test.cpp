@@ -360,6 +360,14 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
   }
   form->Dialogs->Errors.clear();
 
+  // The path line is formed with the window's directory mark.
+  F()->DirMark = QStringLiteral("\\");
+  form->Dialogs->Answer = own;
+  F()->Memo2->clear();
+  F()->ButtonDBOpen->click();
+  EXPECT_EQ(MemoLines(F()->Memo2).front(), QString(own).replace(u'/', u'\\'));
+  F()->DirMark = QStringLiteral("/");
+
   // A damaged file: the error is shown, nothing is added, the path line stays.
   folder.Write("bad.dfm", "\xFF\x0A\x00TDATAMODULE\x00\x30\x10\x05\x00\x00\x00TPF0\x0B");
   form->Dialogs->Answer = folder.File("bad.dfm");
