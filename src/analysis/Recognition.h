@@ -119,7 +119,6 @@ TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCand
 // The coefficient truncated (not rounded) to four decimals in extended precision,
 // in the general format: the double nearest 0.96 gives "0.9599". The window
 // passes the user's decimal separator; machine-read output keeps ".".
-QString TruncatedCorrelText(double LCorrel,
-                            const QString& decimalSeparator = QStringLiteral("."));
+QString TruncatedCorrelText(double LCorrel, const QString& decimalSeparator = QStringLiteral("."));
 
 }  // namespace analysis

@@ -167,7 +167,8 @@ void TForm1::Button26Click(QObject*) {
           for (const int index : icon.Match.Rejected) rejected << candidates[index].CharaName;
         SlotParams[4 - call] = analysis::FormatGazouPara(icon.Features);
         ShowIconMatch(*this, icon, candidates, call == 0);
-        const QString t = analysis::TruncatedCorrelText(icon.Match.BestCorrel, rtl::UserDecimalSeparator());
+        const QString t =
+            analysis::TruncatedCorrelText(icon.Match.BestCorrel, rtl::UserDecimalSeparator());
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
         panels[call]->setText(analysis::SlotCaption(icon.Match));
       });

@@ -18,7 +18,8 @@ namespace {
 QImage ReadImageFile(const QString& fileName) {
   QString reason;
   const QImage image = rtl::ReadImageFile(fileName, reason);
-  if (image.isNull()) throw rtl::Exception(rtl::ShownPath(fileName) + QStringLiteral(": ") + reason);
+  if (image.isNull())
+    throw rtl::Exception(rtl::ShownPath(fileName) + QStringLiteral(": ") + reason);
   return image;
 }
 

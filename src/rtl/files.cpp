@@ -40,8 +40,9 @@ EFCreateError CreateError(const QString& path, int error) {
 
 // Replaces the target, waiting a moment for a program that holds it open.
 int ReplaceWhenFree(const QString& temporary, const QString& target) {
-  return RetryWhileBusy([&] { return native::Replace(temporary, target); }, native::IsBusy,
-                        [] { std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs)); });
+  return RetryWhileBusy(
+      [&] { return native::Replace(temporary, target); }, native::IsBusy,
+      [] { std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs)); });
 }
 
 EWriteError WriteError(int error) {

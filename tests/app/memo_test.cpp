@@ -223,15 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Enter", [](TMemo* m) { Type(m, "a", Qt::Key_Return, Qt::NoModifier, "b"); },
                 "a\r\nb", true},
         KeyCase{"ShiftEnter",
-                [](TMemo* m) { Type(m, "a", Qt::Key_Return, Qt::ShiftModifier, "b"); },
-                "a\r\nb", true},
+                [](TMemo* m) { Type(m, "a", Qt::Key_Return, Qt::ShiftModifier, "b"); }, "a\r\nb",
+                true},
         KeyCase{"ShiftKeypadEnter",
                 [](TMemo* m) {
                   Type(m, "a", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "b");
                 },
                 "a\r\nb", true},
-        KeyCase{"Tab", [](TMemo* m) { Type(m, "a", Qt::Key_Tab, Qt::NoModifier, ""); }, "a",
-                false},
+        KeyCase{"Tab", [](TMemo* m) { Type(m, "a", Qt::Key_Tab, Qt::NoModifier, ""); }, "a", false},
         KeyCase{"ShiftTab", [](TMemo* m) { Type(m, "a", Qt::Key_Backtab, Qt::ShiftModifier, ""); },
                 "a", false},
         KeyCase{"PastedSeparatorsStay",

@@ -206,12 +206,15 @@ TEST_P(SettingsOuterSize, RunsNeitherMoveNorGrowTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SettingsOuterSize,
     ::testing::Values(
-        OuterCase{"usual", "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=900\r\n"
-                           "MainForm_Height=700\r\n"},
-        OuterCase{"width zero", "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=0\r\n"
-                                "MainForm_Height=700\r\n"},
-        OuterCase{"negative size", "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\n"
-                                   "MainForm_Width=-20\r\nMainForm_Height=-5\r\n"}),
+        OuterCase{"usual",
+                  "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=900\r\n"
+                  "MainForm_Height=700\r\n"},
+        OuterCase{"width zero",
+                  "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=0\r\n"
+                  "MainForm_Height=700\r\n"},
+        OuterCase{"negative size",
+                  "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\n"
+                  "MainForm_Width=-20\r\nMainForm_Height=-5\r\n"}),
     apptest::LabelName());
 
 TEST(SettingsOuterSize, TheFrameIsPartOfTheStoredSize) {

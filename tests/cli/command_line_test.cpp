@@ -34,7 +34,8 @@ TEST_P(WrongCommandLine, NamesWhatIsWrongThenShowsTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLine,
     ::testing::Values(
-        CommandLineCase{"recognize_nothing", "recognize", {}, "velda-recognize: no SCREENSHOT given"},
+        CommandLineCase{
+            "recognize_nothing", "recognize", {}, "velda-recognize: no SCREENSHOT given"},
         CommandLineCase{"recognize_data_only",
                         "recognize",
                         {"--data", "folder"},
@@ -57,15 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "db",
                         {"dump", "--pretty", "a.dfm"},
                         "velda-db: unknown option --pretty"},
-        CommandLineCase{"db_unknown_command", "db", {"show", "a.dfm"},
-                        "velda-db: unknown command show"},
+        CommandLineCase{
+            "db_unknown_command", "db", {"show", "a.dfm"}, "velda-db: unknown command show"},
         CommandLineCase{"db_dump_without_file", "db", {"dump"}, "velda-db: dump takes one FILE"},
-        CommandLineCase{"db_dump_two_files",
-                        "db",
-                        {"dump", "a.dfm", "b.dfm"},
-                        "velda-db: dump takes one FILE"},
-        CommandLineCase{"db_check_without_file", "db", {"check"},
-                        "velda-db: check takes at least one FILE"}),
+        CommandLineCase{
+            "db_dump_two_files", "db", {"dump", "a.dfm", "b.dfm"}, "velda-db: dump takes one FILE"},
+        CommandLineCase{
+            "db_check_without_file", "db", {"check"}, "velda-db: check takes at least one FILE"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLinePrograms, HelpListsEveryOptionAndTheExitStatuses) {

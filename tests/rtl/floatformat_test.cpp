@@ -59,9 +59,9 @@ TEST(FloatFormat, TheDecimalSeparatorIsTheGivenOne) {
 
 TEST(FloatFormat, TheUsersSeparatorFollowsTheLocale) {
   const QLocale before;
-  for (const auto& [language, separator] : {std::pair{QLocale::German, ","},
-                                            std::pair{QLocale::Japanese, "."},
-                                            std::pair{QLocale::French, ","}}) {
+  for (const auto& [language, separator] :
+       {std::pair{QLocale::German, ","}, std::pair{QLocale::Japanese, "."},
+        std::pair{QLocale::French, ","}}) {
     QLocale::setDefault(QLocale(language));
     EXPECT_EQ(rtl::UserDecimalSeparator(), separator);
   }
