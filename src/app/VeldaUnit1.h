@@ -3,6 +3,7 @@
 // operations share, and the operations themselves. The methods are defined in
 // app/, one file per concern; the window-free cores they call live in
 // analysis/, battles/ and tools/.
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -161,6 +162,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QString MyCharaDfm;
   QString MyPartyDfm;
   QString FIniFileName;
+  QMargins FSettingsFrame;  // the window's frame when the settings were read
   battles::BattleIndex BattleIndex;            // DTekiList and DMikataList
 
   // ------------------------------------------- lifecycle (app/VeldaUnit1.cpp)

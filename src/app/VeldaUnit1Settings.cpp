@@ -11,30 +11,29 @@ namespace {
 
 // A window's edges as the settings functions see them: the frame's position and
 // outer size, as the platform stores them, though the toolkit sizes the client
-// area. The frame is known once the native window exists.
+// area. The frame is the one the window had when the settings were read: where
+// the system tells it only after the window is shown (X11 window managers), it
+// counts as none, so that a size comes back as it was stored instead of growing
+// by the frame at every run.
 class TWidgetBounds : public util::TControlBounds {
  public:
-  explicit TWidgetBounds(QWidget* widget) : FWidget(widget) {}
+  TWidgetBounds(QWidget* widget, const QMargins& frame) : FWidget(widget), FFrame(frame) {}
   int Left() const override { return FWidget->x(); }
   int Top() const override { return FWidget->y(); }
-  int Width() const override { return FWidget->width() + Frame().left() + Frame().right(); }
-  int Height() const override { return FWidget->height() + Frame().top() + Frame().bottom(); }
+  int Width() const override { return FWidget->width() + FFrame.left() + FFrame.right(); }
+  int Height() const override { return FWidget->height() + FFrame.top() + FFrame.bottom(); }
   void SetLeft(int value) override { FWidget->move(value, FWidget->y()); }
   void SetTop(int value) override { FWidget->move(FWidget->x(), value); }
   void SetWidth(int value) override {
-    FWidget->resize(value - Frame().left() - Frame().right(), FWidget->height());
+    FWidget->resize(value - FFrame.left() - FFrame.right(), FWidget->height());
   }
   void SetHeight(int value) override {
-    FWidget->resize(FWidget->width(), value - Frame().top() - Frame().bottom());
+    FWidget->resize(FWidget->width(), value - FFrame.top() - FFrame.bottom());
   }
 
  private:
-  QMargins Frame() const {
-    const QWindow* window = FWidget->windowHandle();
-    return window ? window->frameMargins() : QMargins();
-  }
-
   QWidget* FWidget;
+  QMargins FFrame;
 };
 
 const QString kSection = QStringLiteral("Ap");
@@ -51,16 +50,17 @@ QString WithoutExtension(const QString& path) {
 
 void TForm1::ReadFormsetting(QWidget* Ctrl) {
   FIniFileName = WithoutExtension(Environment().ExePath);
-  // The native window, not shown yet, knows its frame: the stored outer size
-  // then gives the client size.
+  // The native window, made now and shown later, knows its frame on Windows.
   Ctrl->winId();
-  TWidgetBounds bounds(Ctrl);
+  const QWindow* window = Ctrl->windowHandle();
+  FSettingsFrame = window ? window->frameMargins() : QMargins();
+  TWidgetBounds bounds(Ctrl, FSettingsFrame);
   util::ReadIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::ReadIniSize(FIniFileName, kSection, kCtrlName, bounds);
 }
 
 void TForm1::WriteFormsetting(QWidget* Ctrl) {
-  TWidgetBounds bounds(Ctrl);
+  TWidgetBounds bounds(Ctrl, FSettingsFrame);
   util::WriteIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::WriteIniSize(FIniFileName, kSection, kCtrlName, bounds);
 }

@@ -4,6 +4,7 @@
 //   velda-db --help         this usage on standard output
 // Exit status 0 when done, 1 when a file could not be read, 2 for a wrong command line.
 #include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -37,7 +38,7 @@ int Dump(const QString& path) {
     std::fwrite(json.constData(), 1, json.size(), stdout);
     return 0;
   } catch (const rtl::Exception& error) {
-    PrintError(path + QStringLiteral(": ") + error.Message());
+    PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
     return 1;
   }
 }
@@ -48,7 +49,7 @@ int Check(const QStringList& paths) {
     try {
       ReadDatabase(path);
     } catch (const rtl::Exception& error) {
-      PrintError(path + QStringLiteral(": ") + error.Message());
+      PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
       status = 1;
     }
   }
