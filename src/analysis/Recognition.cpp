@@ -31,6 +31,16 @@ QString RejectedParaMessage(const QString& CharaName) {
   return rtl::Format("%1 の GazouPara は整数の並びではないため照合から外しました", {CharaName});
 }
 
+QString RejectedParaNotice(const QStringList& CharaNames) {
+  return rtl::Format(
+      "次のキャラクターはアイコンのパラメーター (GazouPara) が整数の並びではないため、"
+      "照合から外しました:\n%1\n\n"
+      "直すには、kanri_mode を付けて起動し、そのキャラクターが写った相手編成を認識してから、"
+      "ツリーでそのキャラクターを、次にそのアイコンが入った枠をクリックして"
+      "「パラメーター保存(設計)」を押してください。",
+      {CharaNames.join(QStringLiteral("、"))});
+}
+
 TStripEdges ScanStripEdges(rtl::TBitmap& shot, qint32 W, bool mark) {
   int hits = 0;
   TStripEdges edges{51, W - 51};
@@ -154,9 +164,9 @@ TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCand
   return formation;
 }
 
-QString TruncatedCorrelText(double LCorrel) {
+QString TruncatedCorrelText(double LCorrel, const QString& decimalSeparator) {
   const long double scaled = static_cast<long double>(LCorrel) * 10000.0L;
-  return rtl::FloatToStr(std::trunc(scaled) / 10000.0L);
+  return rtl::FloatToStr(std::trunc(scaled) / 10000.0L, decimalSeparator);
 }
 
 }  // namespace analysis

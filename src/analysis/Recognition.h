@@ -25,6 +25,8 @@ QString TooSmallShotMessage();
 // The log line for a character whose parameter text is not a list of integers:
 // such a record is left out of the match instead of stopping it.
 QString RejectedParaMessage(const QString& CharaName);
+// The same for a user without the log: the characters left out and how to repair them.
+QString RejectedParaNotice(const QStringList& CharaNames);
 
 // The acceptance threshold of a match (LLimit): a coefficient must exceed it.
 inline constexpr double kLLimit = 0.95;
@@ -115,7 +117,8 @@ TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCand
                                    const TIconSink& onIcon = {});
 
 // The coefficient truncated (not rounded) to four decimals in extended precision,
-// in the general format: the double nearest 0.96 gives "0.9599".
-QString TruncatedCorrelText(double LCorrel);
+// in the general format: the double nearest 0.96 gives "0.9599". The window
+// passes the user's decimal separator; machine-read output keeps ".".
+QString TruncatedCorrelText(double LCorrel, const QString& decimalSeparator = QStringLiteral("."));
 
 }  // namespace analysis

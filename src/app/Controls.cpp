@@ -182,7 +182,16 @@ void MarkJoined(QTextDocument* document, const std::vector<int>& joined) {
 
 }  // namespace
 
-TMemo::TMemo(const QString& text, QWidget* parent) : QPlainTextEdit(parent) { setPlainText(text); }
+TMemo::TMemo(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  setPlainText(text);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    event->setModifiers(event->modifiers() & ~Qt::ShiftModifier);
+  QPlainTextEdit::keyPressEvent(event);
+}
 
 void TMemo::setPlainText(const QString& text) {
   const CutText cut = CutLongLines(text, 0);

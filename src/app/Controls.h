@@ -73,6 +73,8 @@ class TClickLineEdit : public TEdit {
 // marked as joined to the one before. The text functions below work on the real
 // text, the cut lines whole: they replace the toolkit's functions of the same
 // names for every caller that holds a TMemo.
+// Keys as on the platform: Tab moves the focus instead of typing a tab, and
+// Shift+Enter breaks the line like Enter (the toolkit would insert U+2028).
 class TMemo : public QPlainTextEdit {
  public:
   static constexpr qsizetype kMaxShownLine = 1000;
@@ -95,6 +97,7 @@ class TMemo : public QPlainTextEdit {
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Inserts text at the cursor, cutting its long lines.

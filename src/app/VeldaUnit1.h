@@ -3,6 +3,7 @@
 // operations share, and the operations themselves. The methods are defined in
 // app/, one file per concern; the window-free cores they call live in
 // analysis/, battles/ and tools/.
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -197,6 +198,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QString MyCharaDfm;
   QString MyPartyDfm;
   QString FIniFileName;
+  QMargins FSettingsFrame;  // the window's frame when the settings were read
   battles::BattleIndex BattleIndex;            // DTekiList and DMikataList
 
   // ------------------------------------------- lifecycle (app/VeldaUnit1.cpp)
@@ -318,6 +320,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button23Click(QObject* Sender);
   bool CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel,
                    QString& RCharaName);
+  // Outside the management mode, tells once per run which characters' parameter
+  // texts the matching left out.
+  void TellRejectedParas(const QStringList& CharaNames);
   bool CopyImageTo(TImageControl* LImage1);
   bool ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate);
   // What the opponent's and the attack screenshot's paste buttons do, with this
@@ -402,6 +407,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // A database file the disk would not read at start: the window ends without
   // writing anything.
   bool FWriteNothing = false;
+  // Outside the management mode the log is hidden: skipped parameter texts are
+  // told once per run in a message box instead.
+  bool FRejectedParaTold = false;
 };
 
 // The one main window; set as soon as its construction begins.

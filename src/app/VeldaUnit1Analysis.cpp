@@ -28,6 +28,11 @@ namespace {
 using analysis::CharaCandidates;
 using analysis::TParaCandidate;
 
+// A coefficient as the user reads it: with the user's decimal separator.
+QString ShownFloat(long double value) {
+  return rtl::FloatToStr(value, rtl::UserDecimalSeparator());
+}
+
 QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
 
 // Empties the control; a picture, when there is one, sets its size and is shown 1:1.
@@ -53,7 +58,7 @@ void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
   form.Image2->SetPicture(icon.Square);
   if (logRejected) LogRejected(form.Memo1, candidates, icon.Match.Rejected);
   form.Memo1->AppendLine(icon.Match.BestName + QStringLiteral("= ") +
-                         rtl::FloatToStr(icon.Match.BestCorrel));
+                         ShownFloat(icon.Match.BestCorrel));
 }
 
 // The opponent pair (Image1 working, Image3 the pasted copy) as the shared
@@ -155,16 +160,27 @@ void TForm1::Button26Click(QObject*) {
   // The leftmost icon goes to the last slot.
   QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
   SlotParams = {};
+  QStringList rejected;
   analysis::RecognizeFormation(
       Image1->EditPicture(), candidates, [&](int call, const analysis::TIconMatch& icon) {
+        if (call == 0)
+          for (const int index : icon.Match.Rejected) rejected << candidates[index].CharaName;
         SlotParams[4 - call] = analysis::FormatGazouPara(icon.Features);
         ShowIconMatch(*this, icon, candidates, call == 0);
-        const QString t = analysis::TruncatedCorrelText(icon.Match.BestCorrel);
+        const QString t =
+            analysis::TruncatedCorrelText(icon.Match.BestCorrel, rtl::UserDecimalSeparator());
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
         panels[call]->setText(analysis::SlotCaption(icon.Match));
       });
   Button8Click(Button8);
   Button13Click(Button13);
+  TellRejectedParas(rejected);
+}
+
+void TForm1::TellRejectedParas(const QStringList& CharaNames) {
+  if (ManagementMode() || CharaNames.isEmpty() || FRejectedParaTold) return;
+  FRejectedParaTold = true;
+  Dialogs().ShowMessage(this, analysis::RejectedParaNotice(CharaNames));
 }
 
 // ------------------------------------------------------ icon parameter capture
@@ -185,9 +201,9 @@ void TForm1::Button23Click(QObject*) {
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   const analysis::TParaMatch match = analysis::MatchGazouPara(probe, candidates);
   LogRejected(Memo1, candidates, match.Rejected);
-  Memo1->AppendLine(match.BestName + QStringLiteral("= ") + rtl::FloatToStr(match.BestCorrel) +
+  Memo1->AppendLine(match.BestName + QStringLiteral("= ") + ShownFloat(match.BestCorrel) +
                     QStringLiteral(", ") + match.SecondName + QStringLiteral("= ") +
-                    rtl::FloatToStr(match.SecondCorrel));
+                    ShownFloat(match.SecondCorrel));
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "rtl/bitmap.h"
 #include "rtl/commasplit.h"
 #include "rtl/datamodule.h"
+#include "rtl/files.h"
 
 namespace app {
 
@@ -170,7 +171,7 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
       ChooseFile(OpenDialog1, QStringLiteral("Merge"), QString());
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  Memo2->AppendLine(*fileName);
+  Memo2->AppendLine(rtl::ShownPath(*fileName, DirMark.front()));
   if (!BBook || !PartyContainer) return;
   // Reading the other file may give way to a close; adding its records may not.
   TWork work(TWork::TOnClose::Abandon);

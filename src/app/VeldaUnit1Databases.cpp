@@ -25,8 +25,6 @@ const QString kCharaCsv = QStringLiteral("chara.csv");
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
-QString DisplayPath(const QString& path) { return QDir::toNativeSeparators(path); }
-
 
 // Reads a database file into the container, showing the bytes read over the
 // window when that takes a while; the message of what the content broke, or
@@ -124,7 +122,7 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
                    "%1 を読み込めませんでした（%2）。\n"
                    "ファイルの内容ではなく、ディスクの読み取りかメモリに問題があります。"
                    "ファイルはそのまま残し、このデータベースはこの後も保存しません。")
-            .arg(DisplayPath(path), rtl::MessageOf(diskError));
+            .arg(rtl::ShownPath(path, DirMark.front()), rtl::MessageOf(diskError));
       }
     }
     if (exists && error.isEmpty()) return {};
@@ -148,7 +146,7 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
       note += aside.isEmpty()
                   ? QStringLiteral("\nこのファイルを別の名前に変えられませんでした。")
                   : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。")
-                        .arg(DisplayPath(aside));
+                        .arg(rtl::ShownPath(aside, DirMark.front()));
     }
     for (const QString& backup : backups) {
       delete container->FindComponent(bookName);

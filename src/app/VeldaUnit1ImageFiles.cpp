@@ -10,6 +10,7 @@
 
 #include "app/Controls.h"
 #include "app/VeldaUnit1.h"
+#include "rtl/files.h"
 
 namespace app {
 
@@ -18,7 +19,8 @@ namespace {
 QImage ReadImageFile(const QString& fileName) {
   QString reason;
   const QImage image = rtl::ReadImageFile(fileName, reason);
-  if (image.isNull()) throw rtl::Exception(fileName + QStringLiteral(": ") + reason);
+  if (image.isNull())
+    throw rtl::Exception(rtl::ShownPath(fileName) + QStringLiteral(": ") + reason);
   return image;
 }
 

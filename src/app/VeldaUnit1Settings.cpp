@@ -1,6 +1,8 @@
 // The window's position and size, and the folders its file dialogs chose files in,
 // in the settings file beside the databases.
 #include <QFileInfo>
+#include <QMargins>
+#include <QWindow>
 
 #include "app/VeldaUnit1.h"
 #include "rtl/inifile.h"
@@ -10,23 +12,31 @@ namespace app {
 
 namespace {
 
-// A window's edges as the settings functions see them. The size is the client
-// size, the one that resize() sets, so that a stored size comes back unchanged;
-// the position is the frame's, as move() takes it.
+// A window's edges as the settings functions see them: the frame's position and
+// outer size, as the platform stores them, though the toolkit sizes the client
+// area. The frame is the one the window had when the settings were read: where
+// the system tells it only after the window is shown (X11 window managers), it
+// counts as none, so that a size comes back as it was stored instead of growing
+// by the frame at every run.
 class TWidgetBounds : public util::TControlBounds {
  public:
-  explicit TWidgetBounds(QWidget* widget) : FWidget(widget) {}
+  TWidgetBounds(QWidget* widget, const QMargins& frame) : FWidget(widget), FFrame(frame) {}
   int Left() const override { return FWidget->x(); }
   int Top() const override { return FWidget->y(); }
-  int Width() const override { return FWidget->width(); }
-  int Height() const override { return FWidget->height(); }
+  int Width() const override { return FWidget->width() + FFrame.left() + FFrame.right(); }
+  int Height() const override { return FWidget->height() + FFrame.top() + FFrame.bottom(); }
   void SetLeft(int value) override { FWidget->move(value, FWidget->y()); }
   void SetTop(int value) override { FWidget->move(FWidget->x(), value); }
-  void SetWidth(int value) override { FWidget->resize(value, FWidget->height()); }
-  void SetHeight(int value) override { FWidget->resize(FWidget->width(), value); }
+  void SetWidth(int value) override {
+    FWidget->resize(value - FFrame.left() - FFrame.right(), FWidget->height());
+  }
+  void SetHeight(int value) override {
+    FWidget->resize(FWidget->width(), value - FFrame.top() - FFrame.bottom());
+  }
 
  private:
   QWidget* FWidget;
+  QMargins FFrame;
 };
 
 const QString kSection = QStringLiteral("Ap");
@@ -46,13 +56,17 @@ QString WithoutExtension(const QString& path) {
 void TForm1::ReadFormsetting(QWidget* Ctrl) {
   // The settings file lies beside the databases, named after the executable.
   FIniFileName = AppPath + WithoutExtension(QFileInfo(Environment().ExePath).fileName());
-  TWidgetBounds bounds(Ctrl);
+  // The native window, made now and shown later, knows its frame on Windows.
+  Ctrl->winId();
+  const QWindow* window = Ctrl->windowHandle();
+  FSettingsFrame = window ? window->frameMargins() : QMargins();
+  TWidgetBounds bounds(Ctrl, FSettingsFrame);
   util::ReadIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::ReadIniSize(FIniFileName, kSection, kCtrlName, bounds);
 }
 
 void TForm1::WriteFormsetting(QWidget* Ctrl) {
-  TWidgetBounds bounds(Ctrl);
+  TWidgetBounds bounds(Ctrl, FSettingsFrame);
   util::WriteIniPosition(FIniFileName, kSection, kCtrlName, bounds);
   util::WriteIniSize(FIniFileName, kSection, kCtrlName, bounds);
 }

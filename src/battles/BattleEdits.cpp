@@ -7,6 +7,8 @@
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
+#include "rtl/errors.h"
+#include "rtl/files.h"
 
 namespace battles {
 
@@ -35,6 +37,11 @@ bool DeleteBattle(records::TBook& book, const QString& formation) {
   return record != nullptr;
 }
 
+QString NoBattleBookMessage(const QString& fileName) {
+  return rtl::Format("ファイル %1 には編成データベースがないため、追加しませんでした",
+                     {rtl::ShownPath(fileName)});
+}
+
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
                     const BattleIndex& index, const rtl::TProgressReport& bytesRead,
                     const rtl::TProgressReport& recordsMerged) {
@@ -45,7 +52,8 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
   auto other = std::make_unique<rtl::TDataModule>(nullptr);
   persistence::ReadComponentResFile(fileName, other.get(), bytesRead);
   auto* otherBook = records::FindBook(other.get(), QStringLiteral("Book_ID2"));
-  if (!otherBook) return 0;
+  // A file of another kind (a character database chosen by mistake) is no source.
+  if (!otherBook) throw rtl::EGeneralError(NoBattleBookMessage(fileName));
   int added = 0;
   records::TKSNode* top = otherBook->Items();
   const qint64 total = top->Count();

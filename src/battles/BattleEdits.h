@@ -28,9 +28,11 @@ bool DeleteBattle(records::TBook& book, const QString& formation);
 // the index does not hold yet (letter case ignored); returns how many. The
 // file is read into a temporary container that is destroyed on every path.
 // bytesRead hears of the file's bytes as they are read, recordsMerged of every
-// record of the file looked at.
+// record of the file looked at. A file without a battle book raises the error
+// of NoBattleBookMessage and adds nothing.
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
                     const BattleIndex& index, const rtl::TProgressReport& bytesRead = {},
                     const rtl::TProgressReport& recordsMerged = {});
+QString NoBattleBookMessage(const QString& fileName);
 
 }  // namespace battles

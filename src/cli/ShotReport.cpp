@@ -1,5 +1,6 @@
 #include "ShotReport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -66,7 +67,7 @@ TDatabases ReadDatabases(const QString& folder) {
 }
 
 QString FileErrorText(const QString& file, const QString& reason) {
-  return file + QStringLiteral(": ") + reason;
+  return QDir::toNativeSeparators(file) + QStringLiteral(": ") + reason;
 }
 
 TShotResult RecognizeFile(const QString& file, const TDatabases& databases) {

@@ -2,7 +2,9 @@
 //   velda-db dump FILE      one JSON document describing the file's container
 //   velda-db check FILE...  exit 0 when every file reads, else the errors
 //   velda-db --help         this usage on standard output
+// Exit status 0 when done, 1 when a file could not be read, 2 for a wrong command line.
 #include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -36,7 +38,7 @@ int Dump(const QString& path) {
     std::fwrite(json.constData(), 1, json.size(), stdout);
     return 0;
   } catch (const rtl::Exception& error) {
-    PrintError(error.Message());
+    PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
     return 1;
   }
 }
@@ -47,18 +49,27 @@ int Check(const QStringList& paths) {
     try {
       ReadDatabase(path);
     } catch (const rtl::Exception& error) {
-      PrintError(path + QStringLiteral(": ") + error.Message());
+      PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
       status = 1;
     }
   }
   return status;
 }
 
-const QString kUsage =
-    QStringLiteral("usage: velda-db dump FILE\n       velda-db check FILE...\n       velda-db --help");
+const QString kUsage = QStringLiteral(
+    "usage: velda-db dump FILE\n"
+    "       velda-db check FILE...\n"
+    "       velda-db --help\n"
+    "\n"
+    "  dump FILE      print the database file's container as one JSON document\n"
+    "  check FILE...  read every file as the program does; errors go to standard error\n"
+    "  --help         print this text\n"
+    "\n"
+    "exit status: 0 done, 1 a file could not be read, 2 a wrong command line");
 
-int Usage() {
-  PrintError(kUsage);
+// A wrong command line: what is wrong, then the usage, on standard error.
+int WrongCommandLine(const QString& what) {
+  PrintError(QStringLiteral("velda-db: ") + what + u'\n' + kUsage);
   return 2;
 }
 
@@ -66,6 +77,18 @@ int Help() {
   const QByteArray bytes = (kUsage + u'\n').toUtf8();
   std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
   return 0;
+}
+
+// What is wrong with a command line that does not fit the usage.
+QString CommandLineFault(const QStringList& args) {
+  if (args.isEmpty()) return QStringLiteral("no command given");
+  for (const QString& arg : args)
+    if (arg.startsWith(u'-') && arg != QLatin1String("--help"))
+      return QStringLiteral("unknown option ") + arg;
+  if (args[0] == QLatin1String("dump")) return QStringLiteral("dump takes one FILE");
+  if (args[0] == QLatin1String("check")) return QStringLiteral("check takes at least one FILE");
+  if (args[0] == QLatin1String("--help")) return QStringLiteral("--help takes nothing more");
+  return QStringLiteral("unknown command ") + args[0];
 }
 
 }  // namespace
@@ -79,5 +102,5 @@ int main(int argc, char* argv[]) {
   if (args == QStringList{QStringLiteral("--help")}) return Help();
   if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
   if (args.size() >= 2 && args[0] == QLatin1String("check")) return Check(args.mid(1));
-  return Usage();
+  return WrongCommandLine(CommandLineFault(args));
 }

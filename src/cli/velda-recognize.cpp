@@ -32,12 +32,16 @@ void PrintError(const QString& text) { Write(stderr, text + u'\n'); }
 
 const QString kUsage = QStringLiteral(
     "usage: velda-recognize [--data FOLDER] [--params] [--json] SCREENSHOT...\n"
-    "       velda-recognize --help");
-
-int Usage() {
-  PrintError(kUsage);
-  return 2;
-}
+    "       velda-recognize --help\n"
+    "\n"
+    "  --data FOLDER  read Chara.dfm and Party.dfm from FOLDER (default: the program's folder)\n"
+    "  --params       add the five icon parameter texts of each screenshot\n"
+    "  --json         print one JSON document instead of text\n"
+    "  --help         print this text\n"
+    "  --             every argument that follows is a screenshot\n"
+    "\n"
+    "exit status: 0 every screenshot recognised, 1 a screenshot or a database could not\n"
+    "be used, 2 a wrong command line");
 
 struct TOptions {
   QString Data;
@@ -47,7 +51,8 @@ struct TOptions {
   QStringList Files;
 };
 
-bool ParseOptions(const QStringList& args, TOptions& options) {
+// Empty when the command line fits the usage, else what is wrong with it.
+QString ParseOptions(const QStringList& args, TOptions& options) {
   bool optionsDone = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -61,15 +66,17 @@ bool ParseOptions(const QStringList& args, TOptions& options) {
       options.Json = true;
     } else if (arg == QLatin1String("--help")) {
       options.Help = true;
-    } else if (arg == QLatin1String("--data") && i + 1 < args.size()) {
+    } else if (arg == QLatin1String("--data")) {
+      if (i + 1 == args.size()) return QStringLiteral("--data needs a FOLDER");
       options.Data = args[++i];
     } else if (arg.startsWith(QLatin1String("--data="))) {
       options.Data = arg.mid(7);
     } else {
-      return false;
+      return QStringLiteral("unknown option ") + arg;
     }
   }
-  return options.Help || !options.Files.isEmpty();
+  if (!options.Help && options.Files.isEmpty()) return QStringLiteral("no SCREENSHOT given");
+  return {};
 }
 
 }  // namespace
@@ -78,7 +85,11 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const rtl::TUtf8Console console;
   TOptions options;
-  if (!ParseOptions(QCoreApplication::arguments().mid(1), options)) return Usage();
+  if (const QString fault = ParseOptions(QCoreApplication::arguments().mid(1), options);
+      !fault.isEmpty()) {
+    PrintError(QStringLiteral("velda-recognize: ") + fault + u'\n' + kUsage);
+    return 2;
+  }
   if (options.Help) {
     Write(stdout, kUsage + u'\n');
     return 0;

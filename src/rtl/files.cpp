@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "busyretry.h"
 #include "errors.h"
 #include "files_native.h"
 
@@ -32,10 +35,15 @@ QString JoinPath(const QString& folder, const QString& fileName) {
   return folder + u'/' + fileName;
 }
 
-QString FullPath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
-
 EFCreateError CreateError(const QString& path, int error) {
-  return EFCreateError(Format(msg::FCreateError, {FullPath(path), native::SystemMessage(error)}));
+  return EFCreateError(Format(msg::FCreateError, {ShownPath(path), native::SystemMessage(error)}));
+}
+
+// Replaces the target, waiting a moment for a program that holds it open.
+int ReplaceWhenFree(const QString& temporary, const QString& target) {
+  return RetryWhileBusy(
+      [&] { return native::Replace(temporary, target); }, native::IsBusy,
+      [] { std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs)); });
 }
 
 EWriteError WriteError(int error) {
@@ -70,9 +78,12 @@ class TReplacement {
     const int closed = native::Close(Handle());
     FFile.Handle = native::kNoHandle;
     if (closed != 0) Fail(closed);
-    if (int error = InjectedFault(FileStep::Rename, FPath);
-        error || (error = native::Replace(FFile.Path, FFile.Target)))
+    if (const int error = InjectedFault(FileStep::Rename, FPath)) Fail(error);
+    if (const int error = ReplaceWhenFree(FFile.Path, FFile.Target)) {
+      // Still held open by another program: the file cannot be made now.
+      if (native::IsBusy(error)) throw CreateError(FPath, error);
       Fail(error);
+    }
     FCommitted = true;
   }
 
@@ -96,6 +107,14 @@ FileFaultHook SetFileFaultHook(FileFaultHook hook) {
   return previous;
 }
 
+QString ShownPath(const QString& path) { return ShownPath(path, QDir::separator()); }
+
+QString ShownPath(const QString& path, QChar dirMark) {
+  QString shown = QFileInfo(path).absoluteFilePath();
+  shown.replace(u'/', dirMark);
+  return shown;
+}
+
 QString ResolveFileName(const QString& folder, const QString& fileName) {
   // Listed, not just tested: on a file system that ignores letter case the test would pass
   // for any spelling, and the file must keep the one it has.
@@ -110,7 +129,7 @@ QString ResolveFileName(const QString& folder, const QString& fileName) {
 QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
+    throw EFOpenError(Format(msg::FOpenError, {ShownPath(path), file.errorString()}));
   auto failed = [&file] {
     return EFileReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
                           file.errorString());
@@ -166,13 +185,13 @@ QString CopyFileOverwrite(const QString& from, const QString& to,
   try {
     // A folder or a missing file is no source.
     if (!QFileInfo(from).isFile())
-      return Format(msg::FOpenError, {FullPath(from), native::SystemMessage(ENOENT)});
+      return Format(msg::FOpenError, {ShownPath(from), native::SystemMessage(ENOENT)});
     if (const int error = InjectedFault(FileStep::Copy, to)) return native::SystemMessage(error);
     native::TTemporary link;
     if (!InjectedFault(FileStep::Link, to) && native::LinkBeside(from, to, link) == 0) {
       int error = InjectedFault(FileStep::Sync, to);
       if (!error) error = InjectedFault(FileStep::Rename, to);
-      if (error || (error = native::Replace(link.Path, link.Target))) {
+      if (error || (error = ReplaceWhenFree(link.Path, link.Target))) {
         native::Remove(link.Path);
         return native::SystemMessage(error);
       }

@@ -16,6 +16,11 @@ namespace rtl {
 // folder + "/" + fileName.
 QString ResolveFileName(const QString& folder, const QString& fileName);
 
+// A path as the user reads it: absolute, its folders separated by dirMark, by
+// default the system's own separator.
+QString ShownPath(const QString& path);
+QString ShownPath(const QString& path, QChar dirMark);
+
 // Raises EFOpenError (full path, system message) when the file cannot be opened
 // and EFileReadError when the system fails a read; a std::bad_alloc when there is
 // no memory for the bytes. None of these says anything about the file's content.
@@ -25,7 +30,8 @@ QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress = 
 // Writes to a temporary file beside the target, flushes it, renames it over
 // the target and flushes the folder entry; the target stays untouched on
 // failure. Raises EFCreateError when the file cannot be created (a target
-// without write permission included) and EWriteError when the write is refused.
+// without write permission, or one that another program keeps open for longer
+// than about a second) and EWriteError when the write is refused.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // The same, for bytes that lie in several pieces, written in order; progress
 // hears of the bytes written.

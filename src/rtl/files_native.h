@@ -49,6 +49,8 @@ int Flush(THandle file);
 int Close(THandle file);
 // Puts temporary in place of target in one step that survives a power cut.
 int Replace(const QString& temporary, const QString& target);
+// True for the errors of a file that another program holds open for a moment.
+bool IsBusy(int error);
 void Remove(const QString& path);
 // Renames from to to, which must not exist yet; false on any error.
 bool RenameNoReplace(const QString& from, const QString& to);

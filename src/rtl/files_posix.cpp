@@ -157,6 +157,9 @@ int Replace(const QString& temporary, const QString& target) {
   return 0;
 }
 
+// A rename here does not care who holds the file open.
+bool IsBusy(int) { return false; }
+
 void Remove(const QString& path) { ::unlink(Name(path).constData()); }
 
 bool RenameNoReplace(const QString& from, const QString& to) {

@@ -105,6 +105,11 @@ int Replace(const QString& temporary, const QString& target) {
              : LastError();
 }
 
+bool IsBusy(int error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
 void Remove(const QString& path) { DeleteFileW(Native(path).c_str()); }
 
 bool RenameNoReplace(const QString& from, const QString& to) {

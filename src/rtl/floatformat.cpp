@@ -1,5 +1,6 @@
 #include "floatformat.h"
 
+#include <QLocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,14 @@ namespace rtl {
 namespace {
 constexpr int kDigits = 15;
 }
+
+QString FloatToStr(long double value, const QString& decimalSeparator) {
+  QString text = FloatToStr(value);
+  if (decimalSeparator != QLatin1String(".")) text.replace(u'.', decimalSeparator);
+  return text;
+}
+
+QString UserDecimalSeparator() { return QLocale().decimalPoint(); }
 
 QString FloatToStr(long double value) {
   if (std::isnan(value)) return QStringLiteral("NAN");

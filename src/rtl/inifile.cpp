@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "files.h"
 
 namespace rtl {
 
@@ -146,7 +147,7 @@ void WriteProfileString(const QString& fileName, const QString& section, const Q
   QFile existing(fileName);
   if (existing.exists()) {
     if (!existing.open(QIODevice::ReadOnly))
-      throw EIniFileError(Format(msg::IniWriteError, {fileName}));
+      throw EIniFileError(Format(msg::IniWriteError, {ShownPath(fileName)}));
     content = existing.readAll();
     existing.close();
   }
@@ -155,7 +156,7 @@ void WriteProfileString(const QString& fileName, const QString& section, const Q
   // leaves half a settings file behind.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() || !file.commit())
-    throw EIniFileError(Format(msg::IniWriteError, {fileName}));
+    throw EIniFileError(Format(msg::IniWriteError, {ShownPath(fileName)}));
 }
 
 }  // namespace rtl

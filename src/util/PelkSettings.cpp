@@ -1,8 +1,10 @@
 #include "PelkSettings.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "rtl/files.h"
 #include "rtl/inifile.h"
 #include "rtl/intconv.h"
 
@@ -10,7 +12,11 @@ namespace util {
 
 namespace {
 
-QString IniName(const QString& FileName) { return FileName + QStringLiteral(".ini"); }
+// The file name is matched without regard to letter case, as the databases' are.
+QString IniName(const QString& FileName) {
+  const QFileInfo base(FileName);
+  return rtl::ResolveFileName(base.path(), base.fileName() + QStringLiteral(".ini"));
+}
 
 ScreenSizeSource& ScreenSource() {
   static ScreenSizeSource source;

@@ -311,7 +311,6 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
     QStringList parties;
   } cases[] = {
       {writeFile("own.dfm", {"A,B,C,D,E"}), 0, {"A,B,C,D,E"}},
-      {writeFile("nobook.dfm", {"K,L,M,N,O"}, "Book_ID1"), 0, {"A,B,C,D,E"}},
       // Letter case is ignored against the own book; two new equal ones both come.
       {writeFile("new.dfm", {"a,b,c,d,e", "", "F,G,H,I,J", "F,G,H,I,J"}),
        2,
@@ -342,6 +341,32 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
     EXPECT_EQ(F()->Memo2->toPlainText(), kept + own + "\n編成データを0 件追加")
         << prior.toStdString();
   }
+
+  // A file without a battle book (a character database, an empty container): said
+  // so, nothing added, the path line stays.
+  for (const QString& bookName : {QStringLiteral("Book_ID1"), QStringLiteral("Other")}) {
+    const QString file = writeFile("nobook.dfm", {"K,L,M,N,O"}, bookName);
+    form->Dialogs->Answer = file;
+    form->Dialogs->Errors.clear();
+    F()->Memo2->clear();
+    F()->ButtonDBOpen->click();
+    EXPECT_EQ(form->Dialogs->Errors,
+              std::vector<QString>{QStringLiteral("ファイル %1 には編成データベースがないため、"
+                                                  "追加しませんでした")
+                                       .arg(file)})
+        << bookName.toStdString();
+    EXPECT_EQ(F()->Memo2->toPlainText(), file);
+    EXPECT_EQ(PartyTexts().size(), 3);
+  }
+  form->Dialogs->Errors.clear();
+
+  // The path line is formed with the window's directory mark.
+  F()->DirMark = QStringLiteral("\\");
+  form->Dialogs->Answer = own;
+  F()->Memo2->clear();
+  F()->ButtonDBOpen->click();
+  EXPECT_EQ(MemoLines(F()->Memo2).front(), QString(own).replace(u'/', u'\\'));
+  F()->DirMark = QStringLiteral("/");
 
   // A damaged file: the error is shown, nothing is added, the path line stays.
   folder.Write("bad.dfm", "\xFF\x0A\x00TDATAMODULE\x00\x30\x10\x05\x00\x00\x00TPF0\x0B");

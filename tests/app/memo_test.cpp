@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtTest/QTest>
+#include <functional>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -180,5 +182,63 @@ TEST_F(LongRemark, PastesAFormationSelectedAcrossACut) {
   EXPECT_EQ(form->Panel1->text(), longName);
   EXPECT_EQ(form->Panel5->text(), "E");
 }
+
+// Keys in the remarks as on the platform: Enter and Shift+Enter break the line
+// with CR LF, Tab moves on to the next control; a pasted text stays as it is.
+struct KeyCase {
+  const char* label;
+  std::function<void(TMemo*)> type;
+  QString remarks;
+  bool keepsFocus;
+};
+
+class MemoKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(MemoKeys, RemarksAsTyped) {
+  const KeyCase& c = GetParam();
+  TAppFolder folder;
+  TTestForm form{folder};
+  form->show();
+  form->Memo2->clear();
+  form->Memo2->setFocus();
+  c.type(form->Memo2);
+  EXPECT_EQ(form->focusWidget() == form->Memo2, c.keepsFocus);
+  form->Label4->setText(QStringLiteral("A,B,C,D,E"));
+  form->Button12->click();
+  ASSERT_EQ(form->BBook->Items()->Count(), 1);
+  auto* record = static_cast<records::TRefItem*>(form->BBook->Items()->Items(0));
+  EXPECT_EQ(record->GetStringByName("Bikou"), c.remarks);
+}
+
+void Type(TMemo* memo, const char* before, Qt::Key key, Qt::KeyboardModifiers modifiers,
+          const char* after) {
+  QTest::keyClicks(memo, QString::fromUtf8(before));
+  QTest::keyClick(memo, key, modifiers);
+  QTest::keyClicks(memo, QString::fromUtf8(after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MemoKeys,
+    ::testing::Values(
+        KeyCase{"Enter", [](TMemo* m) { Type(m, "a", Qt::Key_Return, Qt::NoModifier, "b"); },
+                "a\r\nb", true},
+        KeyCase{"ShiftEnter",
+                [](TMemo* m) { Type(m, "a", Qt::Key_Return, Qt::ShiftModifier, "b"); }, "a\r\nb",
+                true},
+        KeyCase{"ShiftKeypadEnter",
+                [](TMemo* m) {
+                  Type(m, "a", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "b");
+                },
+                "a\r\nb", true},
+        KeyCase{"Tab", [](TMemo* m) { Type(m, "a", Qt::Key_Tab, Qt::NoModifier, ""); }, "a", false},
+        KeyCase{"ShiftTab", [](TMemo* m) { Type(m, "a", Qt::Key_Backtab, Qt::ShiftModifier, ""); },
+                "a", false},
+        KeyCase{"PastedSeparatorsStay",
+                [](TMemo* m) {
+                  QApplication::clipboard()->setText(QStringLiteral("x\u2028y\tz"));
+                  m->paste();
+                },
+                QStringLiteral("x\u2028y\tz"), true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

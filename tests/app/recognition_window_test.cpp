@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include "AnalysisWindowSupport.h"
@@ -84,6 +85,31 @@ TEST_F(RecognitionWindow, NamesTheIconsAndShowsTheCoefficients) {
   EXPECT_EQ(F().Image2->size(), QSize(53, 53));
 }
 
+// A user whose locale writes decimals with a comma reads the coefficients so.
+TEST_F(RecognitionWindow, CoefficientsWithTheUsersDecimalSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German));
+  apptest::AddSyntheticBook(F(), kBookSize);
+  const std::array<quint32, 5> icons = {3, 1000, 9, 1001, 27};
+  F().PasteTekiImage(analysis::SyntheticFormationShot(icons).Image());
+  const QStringList memoBefore = MemoLines(F().Memo1);
+  F().Button26->click();
+  QLocale::setDefault(before);
+  ASSERT_TRUE(form.Dialogs->Errors.empty());
+
+  rtl::TBitmap working(F().Image1->Picture());
+  const analysis::TFormationMatch expected = analysis::RecognizeFormation(working, Candidates());
+  QStringList coefficients, lines;
+  for (const analysis::TIconMatch& icon : expected.Icons) {
+    coefficients << analysis::TruncatedCorrelText(icon.Match.BestCorrel, ",");
+    lines << icon.Match.BestName + "= " + rtl::FloatToStr(icon.Match.BestCorrel, ",");
+  }
+  EXPECT_EQ(F().Label7->text(), coefficients.join(QStringLiteral("          ")));
+  EXPECT_TRUE(F().Label7->text().contains(u',')) << F().Label7->text().toStdString();
+  EXPECT_FALSE(F().Label7->text().contains(u'.')) << F().Label7->text().toStdString();
+  EXPECT_EQ(MemoLines(F().Memo1), memoBefore + lines);
+}
+
 TEST_F(RecognitionWindow, BadParameterTextIsLoggedOnceAndDoesNotStopRecognition) {
   AddChara(F(), "壊れ", "1,2,3,");
   apptest::AddSyntheticBook(F(), kBookSize);
@@ -97,6 +123,29 @@ TEST_F(RecognitionWindow, BadParameterTextIsLoggedOnceAndDoesNotStopRecognition)
   ASSERT_EQ(added.size(), 6);
   EXPECT_EQ(added[0], analysis::RejectedParaMessage("壊れ"));
   EXPECT_EQ(added.filter("壊れ").size(), 1);
+}
+
+// Without the log (outside the management mode) the user hears once per run
+// which characters the matching left out.
+TEST(RecognitionNotice, SkippedParametersAreToldOncePerRunOutsideTheManagementMode) {
+  for (const bool management : {false, true}) {
+    SCOPED_TRACE(management);
+    TAppFolder folder;
+    TTestForm form(folder, management ? QStringLiteral("kanri_mode") : QString());
+    AddChara(*form.Form, "壊れ", "1,x,3");
+    apptest::AddSyntheticBook(*form.Form, 12);
+    AddChara(*form.Form, "空欄", "1,,3");
+    form->PasteTekiImage(analysis::SyntheticFormationShot({1, 2, 3, 4, 5}).Image());
+    form->Button26->click();
+    form->Button26->click();
+    EXPECT_TRUE(form.Dialogs->Errors.empty());
+    const std::vector<QString> told = {analysis::RejectedParaNotice({"壊れ", "空欄"})};
+    EXPECT_EQ(form.Dialogs->Messages, management ? std::vector<QString>{} : told);
+  }
+  const QString notice = analysis::RejectedParaNotice({"壊れ", "空欄"});
+  EXPECT_TRUE(notice.contains("壊れ、空欄")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("kanri_mode")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("パラメーター保存(設計)")) << notice.toStdString();
 }
 
 TEST_F(RecognitionWindow, CorrelImageWithoutParametersFindsNobody) {

@@ -1,6 +1,7 @@
 // The window's position and size in the settings file beside the executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "AppTestSupport.h"
@@ -18,6 +19,9 @@ struct ReadCase {
   const char* ini;                              // null: no settings file
   std::optional<int> left, top, width, height;  // nothing: the layout's value
 };
+
+// The frame's share of the outer size.
+QSize Frame(const TTestForm& form) { return form->frameGeometry().size() - form->size(); }
 
 const ReadCase kReadCases[] = {
     {"missing file", nullptr, {}, {}, {}, {}},
@@ -49,19 +53,26 @@ class SettingsRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(SettingsRead, PositionAndSizeAtCreation) {
   const ReadCase& c = GetParam();
   TScreenSize screen(1920, 1080);
+  // Position and outer size, frame included, as the settings file holds them.
+  auto outer = [](const TTestForm& form) {
+    form->show();
+    return form->frameGeometry();
+  };
   QRect layout;
   {
     TAppFolder bare;
     TTestForm form(bare);
-    layout = QRect(form->pos(), form->size());
+    layout = outer(form);
   }
   TAppFolder folder;
   if (c.ini) folder.Write(kIni, c.ini);
   TTestForm form(folder);
-  EXPECT_EQ(form->x(), c.left.value_or(layout.x()));
-  EXPECT_EQ(form->y(), c.top.value_or(layout.y()));
-  EXPECT_EQ(form->width(), c.width.value_or(layout.width()));
-  EXPECT_EQ(form->height(), c.height.value_or(layout.height()));
+  const QRect shown = outer(form);
+  EXPECT_EQ(shown.x(), c.left.value_or(layout.x()));
+  EXPECT_EQ(shown.y(), c.top.value_or(layout.y()));
+  // A size of 0 is applied unchanged; the window then keeps at least its frame.
+  EXPECT_EQ(shown.width(), std::max(c.width.value_or(layout.width()), Frame(form).width()));
+  EXPECT_EQ(shown.height(), std::max(c.height.value_or(layout.height()), Frame(form).height()));
   EXPECT_TRUE(form.Dialogs->Errors.empty());
   // Reading never writes.
   EXPECT_EQ(folder.Exists(kIni), c.ini != nullptr);
@@ -69,7 +80,8 @@ TEST_P(SettingsRead, PositionAndSizeAtCreation) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsRead, ::testing::ValuesIn(kReadCases), apptest::LabelName());
 
-// Shows and closes a window whose settings file holds before; returns the file afterwards.
+// Shows and closes a window whose settings file holds before, moved to pos and
+// sized to the outer size; returns the file afterwards.
 QByteArray SettingsAfterClose(const char* before, QPoint pos, QSize size) {
   TScreenSize screen(1920, 1080);
   TAppFolder folder;
@@ -77,7 +89,7 @@ QByteArray SettingsAfterClose(const char* before, QPoint pos, QSize size) {
   TTestForm form(folder);
   form->show();
   form->move(pos);
-  form->resize(size);
+  form->resize(size - (form->frameGeometry().size() - form->size()));
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(form.Dialogs->Errors.empty());
   return folder.Read(kIni);
@@ -132,6 +144,87 @@ TEST(SettingsWrite, RoundTripKeepsPositionAndSize) {
   TTestForm again(folder);
   EXPECT_EQ(again->pos(), QPoint(321, 123));
   EXPECT_EQ(again->size(), QSize(900, 700));
+}
+
+// The settings file in another letter case is the same file: read at the start,
+// updated at the close, no second file made.
+class SettingsSpelling : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SettingsSpelling, IsReadAndUpdatedInPlace) {
+  const QString spelling = QString::fromLatin1(GetParam());
+  TScreenSize screen(1920, 1080);
+  TAppFolder folder;
+  folder.Write(spelling, "[Ap]\r\nMainForm_left=321\r\nMainForm_top=123\r\n");
+  {
+    TTestForm form(folder);
+    EXPECT_EQ(form->pos(), QPoint(321, 123));
+    form->show();
+    form->move(40, 50);
+    ASSERT_TRUE(form->close());
+  }
+  EXPECT_EQ(folder.Files().filter(".ini", Qt::CaseInsensitive), QStringList{spelling});
+  EXPECT_TRUE(folder.Read(spelling).startsWith("[Ap]\r\nMainForm_left=40\r\nMainForm_top=50\r\n"))
+      << folder.Read(spelling).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, SettingsSpelling,
+                         ::testing::Values("veldaproject1.ini", "VELDAPROJECT1.INI",
+                                           "VeldaProject1.INI"));
+
+// Width and height are the window's outer size, frame included; a run that
+// changes nothing leaves the file as it was, whatever it holds.
+struct OuterCase {
+  const char* label;
+  const char* ini;
+};
+
+class SettingsOuterSize : public ::testing::TestWithParam<OuterCase> {};
+
+TEST_P(SettingsOuterSize, RunsNeitherMoveNorGrowTheWindow) {
+  TScreenSize screen(1920, 1080);
+  TAppFolder folder;
+  const QByteArray ini = GetParam().ini;
+  folder.Write(kIni, ini);
+  auto run = [&] {
+    TTestForm form(folder);
+    form->show();
+    EXPECT_TRUE(form->close());
+    return folder.Read(kIni);
+  };
+  const QByteArray first = run();
+  const QByteArray position = "MainForm_left=150\r\nMainForm_top=60\r\n";
+  EXPECT_TRUE(first.contains(position)) << first.toStdString();
+  // A positive size comes back as it was; one the window cannot take stays as
+  // the window took it.
+  if (!ini.contains('-') && !ini.contains("=0\r")) {
+    EXPECT_EQ(first, ini);
+  }
+  EXPECT_EQ(run(), first);
+  EXPECT_EQ(run(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SettingsOuterSize,
+    ::testing::Values(
+        OuterCase{"usual",
+                  "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=900\r\n"
+                  "MainForm_Height=700\r\n"},
+        OuterCase{"width zero",
+                  "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=0\r\n"
+                  "MainForm_Height=700\r\n"},
+        OuterCase{"negative size",
+                  "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\n"
+                  "MainForm_Width=-20\r\nMainForm_Height=-5\r\n"}),
+    apptest::LabelName());
+
+TEST(SettingsOuterSize, TheFrameIsPartOfTheStoredSize) {
+  TScreenSize screen(1920, 1080);
+  TAppFolder folder;
+  folder.Write(kIni, "[Ap]\r\nMainForm_Width=900\r\nMainForm_Height=700\r\n");
+  TTestForm form(folder);
+  form->show();
+  EXPECT_EQ(form->frameGeometry().size(), QSize(900, 700));
+  EXPECT_LT(form->width(), 900);  // the platform here draws a frame
 }
 
 }  // namespace

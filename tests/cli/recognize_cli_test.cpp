@@ -321,32 +321,4 @@ TEST(RecognizeDataFolder, CharactersWithBrokenParametersAreNamedOnceOnStderr) {
   EXPECT_EQ(document["results"].toArray().size(), 2);
 }
 
-TEST(RecognizeCommandLine, WithoutScreenshotOrWithAnUnknownOptionShowsTheUsage) {
-  for (const QStringList& args : {QStringList{}, QStringList{"--data", clitest::DemoDir()},
-                                  QStringList{"--frobnicate", "x.png"},
-                                  QStringList{"--frobnicate", "--help"}}) {
-    const clitest::TRun run = Recognize(args);
-    EXPECT_EQ(run.ExitCode, 2) << args.join(' ').toStdString();
-    EXPECT_TRUE(run.Err.startsWith("usage: velda-recognize")) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, "");
-  }
-}
-
-TEST(CommandLinePrograms, HelpPrintsTheUsageOnStandardOutput) {
-  const std::pair<QString, QString> programs[] = {{clitest::RecognizeProgram(), "velda-recognize"},
-                                                 {clitest::DbProgram(), "velda-db"}};
-  for (const auto& [program, name] : programs) {
-    SCOPED_TRACE(name.toStdString());
-    const clitest::TRun help = clitest::Run(program, {"--help"});
-    EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.startsWith("usage: " + name + " ")) << help.Out.toStdString();
-    EXPECT_TRUE(help.Out.endsWith("\n"));
-    EXPECT_EQ(help.Err, "");
-    const clitest::TRun wrong = clitest::Run(program, {"--no-such-option"});
-    EXPECT_EQ(wrong.ExitCode, 2);
-    EXPECT_EQ(wrong.Err, help.Out);
-    EXPECT_EQ(wrong.Out, "");
-  }
-}
-
 }  // namespace

@@ -31,6 +31,19 @@ TEST_F(Files, ResolveIgnoresLetterCaseAndKeepsTheFilesSpelling) {
   EXPECT_EQ(rtl::ResolveFileName(Path("nowhere"), "Chara.dfm"), Path("nowhere") + "/Chara.dfm");
 }
 
+TEST(ShownPath, AbsoluteWithTheGivenSeparator) {
+  const QString here = QDir::currentPath();
+  const std::pair<QString, QString> cases[] = {
+      {here + "/folder/Chara.dfm", QString(here).replace('/', '\\') + "\\folder\\Chara.dfm"},
+      {"Party.dfm", QString(here).replace('/', '\\') + "\\Party.dfm"},
+      {here + "/a/../Party.dfm", QString(here).replace('/', '\\') + "\\Party.dfm"},
+  };
+  for (const auto& [path, shown] : cases)
+    EXPECT_EQ(rtl::ShownPath(path, u'\\'), shown) << path.toStdString();
+  // By default the system's own separator.
+  EXPECT_EQ(rtl::ShownPath(here + "/x.ini"), QDir::toNativeSeparators(here + "/x.ini"));
+}
+
 TEST_F(Files, WriteReplacesAtomicallyAndReadsBack) {
   const QString path = Write("Party.dfm", "old content that is longer");
   QByteArray bytes(300000, '\0');

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -47,5 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{-std::numeric_limits<long double>::quiet_NaN(), "NAN"},
                     FloatCase{std::numeric_limits<long double>::infinity(), "INF"},
                     FloatCase{-std::numeric_limits<long double>::infinity(), "-INF"}));
+
+TEST(FloatFormat, TheDecimalSeparatorIsTheGivenOne) {
+  const std::pair<long double, const char*> cases[] = {
+      {0.9876, "0,9876"}, {1, "1"}, {-1.5, "-1,5"}, {1.5e-7, "1,5E-7"}, {70125, "70125"}};
+  for (const auto& [value, text] : cases)
+    EXPECT_EQ(rtl::FloatToStr(value, QStringLiteral(",")), text) << text;
+  EXPECT_EQ(rtl::FloatToStr(0.5L, QStringLiteral(".")), "0.5");
+}
+
+TEST(FloatFormat, TheUsersSeparatorFollowsTheLocale) {
+  const QLocale before;
+  for (const auto& [language, separator] :
+       {std::pair{QLocale::German, ","}, std::pair{QLocale::Japanese, "."},
+        std::pair{QLocale::French, ","}}) {
+    QLocale::setDefault(QLocale(language));
+    EXPECT_EQ(rtl::UserDecimalSeparator(), separator);
+  }
+  QLocale::setDefault(before);
+}
 
 }  // namespace

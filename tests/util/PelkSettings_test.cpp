@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
@@ -77,6 +78,22 @@ TEST(PelkSettings, ScreenWithoutSizeLeavesThePositionAsRead) {
   util::ReadIniPosition(base, "Ap", "M", control);
   EXPECT_EQ(control.left, 5000);
   EXPECT_EQ(control.top, 3000);
+}
+
+TEST(PelkSettings, TheFileNameIgnoresLetterCase) {
+  for (const char* spelling : {"app.ini", "APP.INI", "App.Ini"}) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(spelling));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("[Ap]\r\nM_left=7\r\n");
+    existing.close();
+    const QString base = dir.filePath("app");
+    EXPECT_EQ(util::ReadIniInteger(base, "Ap", "M_left", -1), 7) << spelling;
+    util::WriteIniInteger(base, "Ap", "M_top", 9);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{spelling});
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("[Ap]\r\nM_left=7\r\nM_top=9\r\n")) << spelling;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The command lines of the programs: the usage with every option and the exit
+// statuses, wrong command lines named, and errors that name their file.
+#include <gtest/gtest.h>
+
+#include "CliTestSupport.h"
+
+namespace {
+
+struct CommandLineCase {
+  const char* label;
+  QString program;  // "recognize" or "db"
+  QStringList args;
+  QString fault;  // the first line on standard error
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.label; }
+
+QString ProgramPath(const QString& which) {
+  return which == "db" ? clitest::DbProgram() : clitest::RecognizeProgram();
+}
+
+class WrongCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(WrongCommandLine, NamesWhatIsWrongThenShowsTheUsage) {
+  const CommandLineCase& c = GetParam();
+  const QString program = ProgramPath(c.program);
+  const clitest::TRun run = clitest::Run(program, c.args);
+  const clitest::TRun help = clitest::Run(program, {"--help"});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Err, c.fault + "\n" + help.Out);
+  EXPECT_EQ(run.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrongCommandLine,
+    ::testing::Values(
+        CommandLineCase{
+            "recognize_nothing", "recognize", {}, "velda-recognize: no SCREENSHOT given"},
+        CommandLineCase{"recognize_data_only",
+                        "recognize",
+                        {"--data", "folder"},
+                        "velda-recognize: no SCREENSHOT given"},
+        CommandLineCase{"recognize_data_without_folder",
+                        "recognize",
+                        {"x.png", "--data"},
+                        "velda-recognize: --data needs a FOLDER"},
+        CommandLineCase{"recognize_unknown_option",
+                        "recognize",
+                        {"--frobnicate", "x.png"},
+                        "velda-recognize: unknown option --frobnicate"},
+        CommandLineCase{"recognize_unknown_option_before_help",
+                        "recognize",
+                        {"--frobnicate", "--help"},
+                        "velda-recognize: unknown option --frobnicate"},
+        CommandLineCase{"db_nothing", "db", {}, "velda-db: no command given"},
+        CommandLineCase{"db_unknown_option", "db", {"--json"}, "velda-db: unknown option --json"},
+        CommandLineCase{"db_option_after_command",
+                        "db",
+                        {"dump", "--pretty", "a.dfm"},
+                        "velda-db: unknown option --pretty"},
+        CommandLineCase{
+            "db_unknown_command", "db", {"show", "a.dfm"}, "velda-db: unknown command show"},
+        CommandLineCase{"db_dump_without_file", "db", {"dump"}, "velda-db: dump takes one FILE"},
+        CommandLineCase{
+            "db_dump_two_files", "db", {"dump", "a.dfm", "b.dfm"}, "velda-db: dump takes one FILE"},
+        CommandLineCase{
+            "db_check_without_file", "db", {"check"}, "velda-db: check takes at least one FILE"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CommandLinePrograms, HelpListsEveryOptionAndTheExitStatuses) {
+  const std::pair<QString, QStringList> programs[] = {
+      {"recognize", {"--data FOLDER", "--params", "--json", "--help", "--"}},
+      {"db", {"dump FILE", "check FILE...", "--help"}}};
+  for (const auto& [which, options] : programs) {
+    const QString name = "velda-" + which;
+    SCOPED_TRACE(name.toStdString());
+    const clitest::TRun help = clitest::Run(ProgramPath(which), {"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Out.startsWith("usage: " + name + " ")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.endsWith("\n"));
+    EXPECT_EQ(help.Err, "");
+    for (const QString& option : options)
+      EXPECT_TRUE(help.Out.contains("\n  " + option + " ")) << option.toStdString();
+    const QString status = help.Out.mid(help.Out.indexOf("exit status:"));
+    for (const char* code : {"0 ", "1 ", "2 "}) EXPECT_TRUE(status.contains(code)) << code;
+  }
+}
+
+// Every error of velda-db names the file it is about.
+TEST(DbProgram, ErrorsNameTheFile) {
+  QTemporaryDir dir;
+  const QString text = dir.filePath("notes.dfm");
+  clitest::WriteFile(text, "not a database");
+  const QString missing = dir.filePath("absent.dfm");
+  for (const QString& command : {QStringLiteral("dump"), QStringLiteral("check")}) {
+    for (const QString& file : {text, missing}) {
+      const clitest::TRun run = clitest::Run(clitest::DbProgram(), {command, file});
+      EXPECT_EQ(run.ExitCode, 1);
+      EXPECT_TRUE(run.Err.startsWith(file + ": ")) << run.Err.toStdString();
+      EXPECT_EQ(run.Out, "");
+    }
+  }
+  const clitest::TRun dump = clitest::Run(clitest::DbProgram(), {"dump", text});
+  EXPECT_EQ(dump.Err, text + ": ストリーム形式が無効です\n");
+}
+
+}  // namespace
