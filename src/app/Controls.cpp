@@ -32,6 +32,14 @@ void TImageControl::SetPicture(rtl::TBitmap picture) {
 
 void TImageControl::ClearPicture() { SetPicture(rtl::TBitmap()); }
 
+void TImageControl::ShowImage(const QImage& image) {
+  ClearPicture();
+  if (image.isNull()) return;
+  rtl::TBitmap bitmap(image);
+  resize(bitmap.Width(), bitmap.Height());
+  SetPicture(std::move(bitmap));
+}
+
 void TImageControl::paintEvent(QPaintEvent*) {
   if (FPicture.Empty()) return;
   QPainter painter(this);

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/CutDialog.h"
+
 namespace app {
 
 namespace {
@@ -68,6 +70,10 @@ bool TQtDialogs::Confirm(QWidget* parent, const QString& text) {
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+std::optional<QRect> TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
+  return ExecCutDialog(parent, picture);
 }
 
 }  // namespace app

@@ -1,9 +1,11 @@
 #pragma once
 // The window's modal boxes and its file-open dialog behind one interface, so
 // that tests answer them instead of a person.
+#include <QRect>
 #include <QString>
 #include <optional>
 
+class QImage;
 class QWidget;
 
 namespace app {
@@ -33,6 +35,9 @@ class TDialogs {
   virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) = 0;
   // True when the user confirms the step that the text describes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // The rectangle around the icon row that the user marks on a whole
+  // screenshot, in its pixels, or nothing to use the whole picture.
+  virtual std::optional<QRect> AskCut(QWidget* parent, const QImage& picture) = 0;
 };
 
 // The real boxes and dialog of the window toolkit.
@@ -44,6 +49,7 @@ class TQtDialogs : public TDialogs {
   TSaveFailureChoice AskSaveFailure(QWidget* parent, const QString& message) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  std::optional<QRect> AskCut(QWidget* parent, const QImage& picture) override;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // dialogs that record what they would show instead of waiting for a person.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ class TFakeDialogs : public app::TDialogs {
     Confirmations.push_back(text);
     return ConfirmAnswer;
   }
+  std::optional<QRect> AskCut(QWidget*, const QImage& picture) override {
+    CutAskedFor.push_back(picture.size());
+    return CutAnswer;
+  }
 
   std::vector<QString> Messages;
   std::vector<QString> Errors;
@@ -72,6 +77,9 @@ class TFakeDialogs : public app::TDialogs {
   std::optional<QString> FolderAnswer;
   std::vector<QString> Confirmations;
   bool ConfirmAnswer = false;
+  // The size of every picture the cut dialog was shown with, and its answer.
+  std::vector<QSize> CutAskedFor;
+  std::optional<QRect> CutAnswer;
 };
 
 // A temporary folder that stands for the executable's folder.
