@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -93,12 +95,20 @@ std::optional<QRect> ExecCutDialog(QWidget* parent, const QImage& picture) {
                  &dialog);
   hint->setWordWrap(true);
   layout->addWidget(hint);
-  // Leaves room for the frame, the hint and the buttons on the screen.
+  // An upright phone screenshot shrunk to the screen's height leaves the icons
+  // too small to frame: the picture fills a width and scrolls up and down.
   const QScreen* screen = parent ? parent->screen() : nullptr;
   const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-  const QSize box(std::max(200, available.width() - 80), std::max(200, available.height() - 200));
-  auto* view = new TCutView(picture, box, &dialog);
-  layout->addWidget(view, 0, Qt::AlignCenter);
+  const QSize room(std::max(200, available.width() - 120), std::max(200, available.height() - 220));
+  const int width = std::min(room.width(), std::max(room.height(), 720));
+  auto* view = new TCutView(picture, QSize(width, 4 * room.height()), &dialog);
+  auto* scroll = new QScrollArea(&dialog);
+  scroll->setWidget(view);
+  scroll->setAlignment(Qt::AlignCenter);
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  scroll->setFixedSize(std::min(view->width(), room.width()) + bar + 2,
+                       std::min(view->height(), room.height()) + 2);
+  layout->addWidget(scroll, 0, Qt::AlignCenter);
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* cut = buttons->addButton(QStringLiteral("切り取る"), QDialogButtonBox::AcceptRole);
   QPushButton* whole =

@@ -58,10 +58,15 @@ void ForgetCut(const QString& iniFile, QSize picture) {
   rtl::WriteProfileString(iniFile, CutSection(), CutKey(picture), QString());
 }
 
-QString CutLabelText(QSize picture, const QRect& cut) {
-  return QStringLiteral("切り取り済み: %1×%2 から %3×%4")
-      .arg(picture.width())
-      .arg(picture.height())
+QString CutLabelText(QSize picture) {
+  return QStringLiteral("切り取り済み: %1×%2").arg(picture.width()).arg(picture.height());
+}
+
+QString CutToolTip(const QRect& cut) {
+  return QStringLiteral("左上 (%1, %2) から幅 %3、高さ %4 を切り取りました。"
+                        "「切り取り解除」で画像全体に戻します")
+      .arg(cut.x())
+      .arg(cut.y())
       .arg(cut.width())
       .arg(cut.height());
 }

@@ -33,7 +33,9 @@ std::optional<QRect> RememberedCut(const QString& iniFile, QSize picture);
 void RememberCut(const QString& iniFile, QSize picture, const QRect& cut);
 void ForgetCut(const QString& iniFile, QSize picture);
 
-// What the window's label near the opponent screenshot says about a cut.
-QString CutLabelText(QSize picture, const QRect& cut);
+// What the window's label near the opponent screenshot says about a cut, and
+// its tool tip.
+QString CutLabelText(QSize picture);
+QString CutToolTip(const QRect& cut);
 
 }  // namespace app

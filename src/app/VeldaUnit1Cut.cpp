@@ -49,7 +49,8 @@ void TForm1::ShowTekiPicture(const QImage& whole, const std::optional<QRect>& cu
   Image1->ShowImage(shown);
   Image3->ShowImage(shown);
   TrackBar1->setValue(100);
-  LabelCut->setText(cut ? CutLabelText(whole.size(), *cut) : QString());
+  LabelCut->setText(cut ? CutLabelText(whole.size()) : QString());
+  LabelCut->setToolTip(cut ? CutToolTip(*cut) : QString());
   LabelCut->setVisible(cut.has_value());
   ButtonCutClear->setVisible(cut.has_value());
 }
