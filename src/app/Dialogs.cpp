@@ -72,6 +72,8 @@ bool TQtDialogs::Confirm(QWidget* parent, const QString& text) {
   return box.clickedButton() == yes;
 }
 
+std::optional<QRect> TDialogs::AskCut(QWidget*, const QImage&) { return std::nullopt; }
+
 std::optional<QRect> TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
   return ExecCutDialog(parent, picture);
 }

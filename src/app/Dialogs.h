@@ -36,8 +36,9 @@ class TDialogs {
   // True when the user confirms the step that the text describes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // The rectangle around the icon row that the user marks on a whole
-  // screenshot, in its pixels, or nothing to use the whole picture.
-  virtual std::optional<QRect> AskCut(QWidget* parent, const QImage& picture) = 0;
+  // screenshot, in its pixels, or nothing to use the whole picture (what
+  // dialogs without a person to ask answer).
+  virtual std::optional<QRect> AskCut(QWidget* parent, const QImage& picture);
 };
 
 // The real boxes and dialog of the window toolkit.
