@@ -68,6 +68,7 @@ TStripEdges ScanStripEdges(rtl::TBitmap& shot, qint32 W, bool mark) {
     }
     if (hits > 10) break;
   }
+  edges.Hits = hits;
   return edges;
 }
 

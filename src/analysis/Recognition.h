@@ -54,6 +54,7 @@ inline bool IsDarkPixel(const quint8* bgr) { return int(bgr[0]) + int(bgr[1]) < 
 struct TStripEdges {
   qint32 LLeft = 0;
   qint32 LRight = 0;
+  qint32 Hits = 0;  // dark pixels found by both scans together
   qint32 Width() const { return LRight - LLeft; }
 };
 

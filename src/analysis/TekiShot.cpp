@@ -23,6 +23,11 @@ QString EnormousScaleMessage() {
   return QStringLiteral("画像の拡大率が大きすぎるため、サイズを変更できません");
 }
 
+QString NoIconRowMessage() {
+  return QStringLiteral(
+      "画像の上端近くにアイコンの列が見つかりません（枠の外側に余白や別の画面があります）");
+}
+
 QSize ScaledSize(const rtl::TBitmap& source, double LRate) {
   const QSize size(ScaledExtent(source.Width(), LRate), ScaledExtent(source.Height(), LRate));
   // A strip measured a few pixels wide asks for an enormous picture: refuse it
@@ -47,7 +52,10 @@ void CheckTekiShot(const TTekiImages& images) {
   const qint32 W = images.ControlWidth();
   if (shot.Empty() || shot.Height() < kMinMeasureHeight || W < kMinMeasureWidth) RefuseShot();
   rtl::TBitmap probe(shot);  // shares the pixels; the dry run marks nothing
-  const qint32 d = ScanStripEdges(probe, W, false).Width();
+  const TStripEdges edges = ScanStripEdges(probe, W, false);
+  // Narrower than both scans, the fallback edges cross: too small, as before.
+  if (edges.Hits == 0 && W > 2 * kMinMeasureWidth + 2) throw ENoIconRowError(NoIconRowMessage());
+  const qint32 d = edges.Width();
   if (d <= 0) RefuseShot();
   const QSize size = WithinTekiBand(d)
                          ? QSize(shot.Width(), shot.Height())

@@ -67,10 +67,19 @@ TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate);
 QSize ScaledSize(const rtl::TBitmap& source, double LRate);
 QString EnormousScaleMessage();
 
+// A picture large enough to measure in which the size adjustment's scans find
+// no dark pixel at all: the icon row is not where a formation strip has it.
+class ENoIconRowError : public ERecognitionError {
+ public:
+  using ERecognitionError::ERecognitionError;
+};
+QString NoIconRowMessage();
+
 // Refuses with ERecognitionError, before anything is marked or redrawn, a
 // screenshot that the size adjustment cannot measure or that would leave the
 // working image too small for the edge scans (TooSmallShotMessage), or whose
-// adjustment would need an enormous picture (EnormousScaleMessage).
+// adjustment would need an enormous picture (EnormousScaleMessage); with
+// ENoIconRowError one wider than both scans in which they find nothing.
 void CheckTekiShot(const TTekiImages& images);
 // Measures the icon strip of the working image (marking what the scans find)
 // and, unless the width lies in the band, redraws it at kTekiStripWidth / d.

@@ -37,6 +37,14 @@ void TImageControl::SetEmptyHint(const QString& hint) {
   update();
 }
 
+void TImageControl::ShowImage(const QImage& image) {
+  ClearPicture();
+  if (image.isNull()) return;
+  rtl::TBitmap bitmap(image);
+  resize(bitmap.Width(), bitmap.Height());
+  SetPicture(std::move(bitmap));
+}
+
 void TImageControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!FPicture.Empty()) {

@@ -20,6 +20,8 @@ class TImageControl : public QWidget {
   rtl::TBitmap& EditPicture();
   void SetPicture(rtl::TBitmap picture);
   void ClearPicture();
+  // Empties the control; a picture, when there is one, sets its size and is shown 1:1.
+  void ShowImage(const QImage& image);
   bool HasPicture() const { return !FPicture.Empty(); }
   // Shown while there is no picture: where the picture comes from.
   void SetEmptyHint(const QString& hint);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/CutDialog.h"
+
 namespace app {
 
 namespace {
@@ -88,6 +90,12 @@ TFirstStartChoice TQtDialogs::AskFirstStart(QWidget* parent, const QString& text
   if (box.clickedButton() == demo) return TFirstStartChoice::Demo;
   if (box.clickedButton() == own) return TFirstStartChoice::OwnData;
   return TFirstStartChoice::Quit;
+}
+
+std::optional<QRect> TDialogs::AskCut(QWidget*, const QImage&) { return std::nullopt; }
+
+std::optional<QRect> TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
+  return ExecCutDialog(parent, picture);
 }
 
 }  // namespace app

@@ -1,10 +1,12 @@
 #pragma once
 // The window's modal boxes and its file-open dialog behind one interface, so
 // that tests answer them instead of a person.
+#include <QRect>
 #include <QString>
 #include <optional>
 #include <vector>
 
+class QImage;
 class QWidget;
 
 namespace app {
@@ -49,6 +51,10 @@ class TDialogs {
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // The first start's question, which the text explains.
   virtual TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) = 0;
+  // The rectangle around the icon row that the user marks on a whole
+  // screenshot, in its pixels, or nothing to use the whole picture (what
+  // dialogs without a person to ask answer).
+  virtual std::optional<QRect> AskCut(QWidget* parent, const QImage& picture);
 };
 
 // The real boxes and dialog of the window toolkit.
@@ -61,6 +67,7 @@ class TQtDialogs : public TDialogs {
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) override;
   bool Confirm(QWidget* parent, const QString& text) override;
   TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) override;
+  std::optional<QRect> AskCut(QWidget* parent, const QImage& picture) override;
 };
 
 }  // namespace app

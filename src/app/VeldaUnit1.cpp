@@ -193,6 +193,7 @@ void TForm1::ReportError(const QString& message) noexcept {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && !FFitted) FitIntoScreen();
   QWidget::showEvent(event);
   if (!event->spontaneous()) Guard([this] { FormShow(this); });
 }
@@ -252,6 +253,7 @@ void TForm1::ConnectHandlers() {
   Edit4->OnClick = [this] { Guard([this] { Edit4Click(Edit4); }); };
   Image2->OnClick = [this] { Guard([this] { Image2Click(Image2); }); };
   ConnectFileIntake();
+  ConnectActions();
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 // app/, one file per concern; the window-free cores they call live in
 // analysis/, battles/ and tools/.
 #include <QMargins>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -16,6 +18,7 @@
 #include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "app/Work.h"
+#include "battles/BattleEdits.h"
 #include "battles/BattleIndex.h"
 #include "battles/Formation.h"
 #include "rtl/component.h"
@@ -23,7 +26,9 @@
 #include "rtl/progress.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
+class QScrollArea;
 class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;
@@ -346,6 +351,26 @@ class TForm1 : public QWidget, public rtl::TComponent {
   std::optional<QString> ChooseFile(TOpenDialog dialog, const QString& folderKey,
                                     const QString& firstFolder);
 
+  // ------------------------------- whole screenshots cut to the icon row (app/VeldaUnit1Cut.cpp)
+  QLabel* LabelCut = nullptr;             // says that the opponent screenshot was cut
+  QPushButton* ButtonCutClear = nullptr;  // forgets that cut and shows the whole picture
+  QAction* CutAgain = nullptr;            // marks the icon row of the last picture again
+  QAction* PasteUncut = nullptr;          // the clipboard's picture as it is
+  // Shows the picture for the opponent as the paste does: cut to this rectangle,
+  // or whole.
+  void ShowTekiPicture(const QImage& whole, const std::optional<QRect>& cut);
+  void CutAgainExecute(QObject* Sender);
+  void PasteUncutExecute(QObject* Sender);
+  void ButtonCutClearClick(QObject* Sender);
+
+  // ------------------------------------ keyboard and context menu (app/VeldaUnit1Keyboard.cpp)
+  QAction* UndoDelete = nullptr;  // Ctrl+Z outside text boxes
+  QAction* SearchKeys = nullptr;  // F5, Ctrl+Enter: what Button26 does
+  // Brings back the battle that Button24 deleted last, until the close.
+  void UndoDeleteExecute(QObject* Sender);
+  // The scrolled widget that holds every control at its place in the layout.
+  QWidget* Content() const { return FContent; }
+
   // ---------------------------------------------------- CSV builds (app/VeldaUnit1Tools.cpp)
   void Button1Click(QObject* Sender);
   void Button21Click(QObject* Sender);
@@ -369,12 +394,22 @@ class TForm1 : public QWidget, public rtl::TComponent {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();   // app/VeldaUnit1Layout.cpp
   void ConnectHandlers();  // app/VeldaUnit1.cpp
   void ConnectFileIntake();  // app/VeldaUnit1ImageFiles.cpp
+  // Layout and screen (app/VeldaUnit1Layout.cpp). Keeps the window, frame
+  // included, inside the screen's free area; the layout scrolls when it does not fit.
+  void SetTabOrderByLayout();
+  void FitIntoScreen();
+  // The context menu's actions with their keys, the tree's keys and the cut
+  // button (app/VeldaUnit1Keyboard.cpp).
+  void ConnectActions();
+  // Enter or Space on a tree item picks it as a click does.
+  bool TreeKeyPressed(QKeyEvent* event);
   void ReleaseDatabases();
   // Destroys the container's book and reads the database file into it. A file
   // that exists but cannot be read is moved aside and its backups are tried,
@@ -396,6 +431,14 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void OfferRescue();
 
   TFormEnvironment FEnvironment;
+  QScrollArea* FScroll = nullptr;
+  QWidget* FContent = nullptr;
+  bool FFitted = false;
+  // The opponent picture as brought in, and the cut shown of it.
+  QImage FTekiWhole;
+  std::optional<QRect> FTekiCut;
+  // The battle Button24 deleted last, for the undo.
+  std::shared_ptr<battles::TDeletedBattle> FDeletedBattle;
   bool FManagementMode = false;
   TDatabaseState FCharaState;
   TDatabaseState FPartyState;

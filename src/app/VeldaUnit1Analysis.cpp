@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/GazouPara.h"
+#include "analysis/IconFeatures.h"
 #include "analysis/Recognition.h"
 #include "analysis/TekiShot.h"
 #include "app/Controls.h"
@@ -35,13 +36,11 @@ QString ShownFloat(long double value) {
 
 QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
 
-// Empties the control; a picture, when there is one, sets its size and is shown 1:1.
-void ShowImage(TImageControl* control, const QImage& image) {
-  control->ClearPicture();
-  if (image.isNull()) return;
-  rtl::TBitmap bitmap(image);
-  control->resize(bitmap.Width(), bitmap.Height());
-  control->SetPicture(std::move(bitmap));
+QString NotGazouParaMessage() {
+  return QStringLiteral(
+             "パラメーターとして保存できるのは、アイコンから取り込んだ %1 個の整数を"
+             "カンマで区切ったテキストだけです（例: 120,98,…）。保存しませんでした")
+      .arg(analysis::kFeatureCount);
 }
 
 void LogRejected(TMemo* memo, const std::vector<TParaCandidate>& candidates,
@@ -99,19 +98,13 @@ void Zoom(TForm1& form, QSlider* bar, QLabel* label, TImageControl* work, TImage
 // --------------------------------------------------------- intake and scaling
 
 bool TForm1::CopyImageTo(TImageControl* LImage1) {
-  ShowImage(LImage1, ClipboardBitmap());
+  LImage1->ShowImage(ClipboardBitmap());
   return true;
 }
 
-void TForm1::PasteTekiImage(const QImage& image) {
-  ShowImage(Image1, image);
-  ShowImage(Image3, image);
-  TrackBar1->setValue(100);
-}
-
 void TForm1::PasteMikataImage(const QImage& image) {
-  ShowImage(Image4, image);
-  ShowImage(Image5, image);
+  Image4->ShowImage(image);
+  Image5->ShowImage(image);
   TrackBar2->setValue(100);
 }
 
@@ -155,7 +148,14 @@ bool TForm1::CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorr
 
 void TForm1::Button26Click(QObject*) {
   TTekiControls images(*this);
-  analysis::PrepareTekiShot(images);
+  try {
+    analysis::PrepareTekiShot(images);
+  } catch (const analysis::ENoIconRowError& error) {
+    throw rtl::Exception(
+        error.Message() +
+        QStringLiteral("。\n画面全体のスクリーンショットなら、画像を右クリックして"
+                       "「アイコンの範囲を切り取る…」を選び、5つのアイコンの列を囲んでください"));
+  }
   const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
   // The leftmost icon goes to the last slot.
   QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
@@ -187,7 +187,15 @@ void TForm1::TellRejectedParas(const QStringList& CharaNames) {
 
 void TForm1::Button22Click(QObject*) {
   if (!DChara) return;
-  DChara->SetTextByName(QStringLiteral("GazouPara"), Edit2->text());
+  // Edit2 also shows the battle count: only a parameter text may be stored, or
+  // the character would drop out of every recognition.
+  std::vector<qint32> values;
+  const QString text = Edit2->text();
+  if (!analysis::ParseGazouPara(text, values) || values.size() != analysis::kFeatureCount) {
+    Dialogs().ShowMessage(this, NotGazouParaMessage());
+    return;
+  }
+  DChara->SetTextByName(QStringLiteral("GazouPara"), text);
 }
 
 void TForm1::Button23Click(QObject*) {

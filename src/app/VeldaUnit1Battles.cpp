@@ -1,5 +1,6 @@
 // The window's battle-database handlers: formation slots, the battle index and
 // search, and recording, deleting and merging battles.
+#include <QAction>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -161,9 +162,28 @@ void TForm1::Button12Click(QObject* Sender) { UpDateDBExecute(Sender); }
 void TForm1::Button24Click(QObject*) {
   Memo2->setPlainText(QStringLiteral("該当なし"));
   Image4->ClearPicture();
-  if (!BBook || !battles::DeleteBattle(*BBook, Label4->text())) return;
+  if (!BBook) return;
+  std::shared_ptr<battles::TDeletedBattle> deleted =
+      battles::DeleteBattleKeeping(*BBook, Label4->text());
+  if (!deleted) return;
+  FDeletedBattle = std::move(deleted);
+  UndoDelete->setEnabled(true);
   Memo2->setPlainText(QStringLiteral("削除完了"));
   ReadBattleDB();
+}
+
+void TForm1::UndoDeleteExecute(QObject*) {
+  if (!FDeletedBattle || !BBook || !PartyContainer) return;
+  records::TRefItem* record = battles::RestoreBattle(*BBook, *PartyContainer, *FDeletedBattle);
+  FDeletedBattle.reset();
+  UndoDelete->setEnabled(false);
+  ReadBattleDB();
+  // The battle as a search shows it, so that its remarks can be edited again.
+  Label4->setText(record->GetStringByName(kParty));
+  Memo2->setPlainText(MemoText(record->GetStringByName(QStringLiteral("Bikou"))));
+  rtl::TMemoryStream stream;
+  record->GetRichTextByName(QStringLiteral("PartyImage"), stream);
+  ShowStoredScreenshot(stream.Bytes());
 }
 
 void TForm1::DmfOpenDialogExecute(QObject*) {

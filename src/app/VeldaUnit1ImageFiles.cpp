@@ -2,11 +2,13 @@
 // slot: what a user of a Linux desktop expects beside the paste buttons.
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTreeWidget>
 
 #include "app/Controls.h"
 #include "app/VeldaUnit1.h"
@@ -70,6 +72,9 @@ void TForm1::SlotClick(int k) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TreeView1 && event->type() == QEvent::KeyPress &&
+      TreeKeyPressed(static_cast<QKeyEvent*>(event)))
+    return true;
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     for (int k = 1; k <= 5; ++k)

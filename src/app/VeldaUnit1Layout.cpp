@@ -2,14 +2,22 @@
 // form was designed. The creation steps then change some of the captions.
 #include <QAction>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QWindow>
+#include <algorithm>
+#include <tuple>
 
 #include "app/Controls.h"
+#include "app/ScreenFit.h"
 #include "app/VeldaUnit1.h"
 
 namespace app {
@@ -23,9 +31,13 @@ constexpr int kClientWidth = 947;
 constexpr int kClientHeight = 795;
 constexpr int kDesignLeft = 200;
 constexpr int kDesignTop = 100;
+const QMargins kAssumedFrame(8, 32, 8, 8);
 
-// The platform's system colour for the active caption gradient.
+// The platform's system colour for the active caption gradient, and the text
+// that reads on it whatever the desktop's theme (the platform's default window text).
 const QColor kGradientActiveCaption(185, 209, 234);
+const QColor kWindowText(0, 0, 0);
+const QColor kDisabledWindowText(96, 96, 96);
 
 const char* const kHomePage = "https://velda.example/";
 
@@ -63,35 +75,97 @@ QFont WindowFont() {
   return font;
 }
 
+// Where Tab goes next: the left column, the middle column, the right area,
+// then the bottom, each from top to bottom and left to right.
+std::tuple<int, int, int> TabPlace(const QWidget* control) {
+  const QRect r = control->geometry();
+  const int region = r.x() < 236 ? 0 : r.y() >= 430 ? 3 : r.x() < 464 ? 1 : 2;
+  return {region, r.y(), r.x()};
+}
+
 }  // namespace
+
+void TForm1::SetTabOrderByLayout() {
+  std::vector<QWidget*> stops;
+  for (QWidget* control : FContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (control->focusPolicy() & Qt::TabFocus) stops.push_back(control);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](QWidget* a, QWidget* b) { return TabPlace(a) < TabPlace(b); });
+  for (size_t i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
+}
+
+void TForm1::FitIntoScreen() {
+  FFitted = true;
+  QMargins frame;
+  if (const QWindow* window = windowHandle()) frame = window->frameMargins();
+  // Before the window manager has framed the window its frame is unknown: keep
+  // room for a usual title bar and border.
+  if (frame.isNull() && QGuiApplication::platformName() == QStringLiteral("xcb"))
+    frame = kAssumedFrame;
+  // pos() and move() are the frame's top left corner.
+  QRect client(pos() + QPoint(frame.left(), frame.top()), size());
+  const QRect area = ScreenAreaAt(client.center());
+  if (area.isEmpty()) return;
+  // A layout cut in one direction needs room for the scroll bar in the other.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize room = area.size().shrunkBy(frame);
+  if (client.height() > room.height() && client.width() >= kClientWidth)
+    client.setWidth(kClientWidth + bar);
+  if (client.width() > room.width() && client.height() >= kClientHeight)
+    client.setHeight(kClientHeight + bar);
+  const QRect fitted = FitClient(client, frame, area);
+  if (fitted.size() != size()) resize(fitted.size());
+  if (fitted != client) move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (FScroll) FScroll->setGeometry(rect());
+}
 
 void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Velda Project1"));
   setFont(WindowFont());
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kGradientActiveCaption);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    colours.setColor(group, QPalette::WindowText, kWindowText);
+  colours.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledWindowText);
   setPalette(colours);
   setAutoFillBackground(true);
   move(kDesignLeft, kDesignTop);
   resize(kClientWidth, kClientHeight);
+  // The controls keep their places on a content widget of the layout's size,
+  // which scrolls when the window is smaller than the layout.
+  FScroll = new QScrollArea(this);
+  FScroll->setObjectName(QStringLiteral("ScrollBox"));
+  FScroll->setFrameShape(QFrame::NoFrame);
+  FScroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls, which scroll into view
+  FScroll->viewport()->setBackgroundRole(QPalette::Window);
+  FContent = new QWidget;
+  FContent->setObjectName(QStringLiteral("Content"));
+  FContent->setFixedSize(kClientWidth, kClientHeight);
+  FScroll->setWidget(FContent);
+  FScroll->setGeometry(rect());
+  QWidget* const content = FContent;
 
-  auto button = [this](const char* name, const char* caption, QRect bounds,
-                       Start start = Start::Shown) {
-    return Place(new QPushButton(Text(caption), this), name, bounds, start);
+  auto button = [content](const char* name, const char* caption, QRect bounds,
+                          Start start = Start::Shown) {
+    return Place(new QPushButton(Text(caption), content), name, bounds, start);
   };
-  auto label = [this](const char* name, const char* caption, QRect bounds,
-                      Start start = Start::Shown, QWidget* parent = nullptr) {
-    return Place(PlainLabel(Text(caption), parent ? parent : this), name, bounds, start);
+  auto label = [content](const char* name, const char* caption, QRect bounds,
+                         Start start = Start::Shown, QWidget* parent = nullptr) {
+    return Place(PlainLabel(Text(caption), parent ? parent : content), name, bounds, start);
   };
-  auto panel = [this](const char* name, const char* caption, QRect bounds) {
-    auto* p = Place(PlainLabel(Text(caption), this), name, bounds, Start::Shown);
+  auto panel = [content](const char* name, const char* caption, QRect bounds) {
+    auto* p = Place(PlainLabel(Text(caption), content), name, bounds, Start::Shown);
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
     p->setAlignment(Qt::AlignCenter);
     return p;
   };
-  auto memo = [this](const char* name, const QString& text, QRect bounds, Start start,
-                     bool bothScrollBars) {
-    auto* m = Place(new TMemo(text, this), name, bounds, start);
+  auto memo = [content](const char* name, const QString& text, QRect bounds, Start start,
+                        bool bothScrollBars) {
+    auto* m = Place(new TMemo(text, content), name, bounds, start);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (bothScrollBars) {
       m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -99,14 +173,14 @@ void TForm1::CreateControls() {
     }
     return m;
   };
-  auto edit = [this](const char* name, const char* text, QRect bounds, Start start) {
-    return Place(new TEdit(Text(text), this), name, bounds, start);
+  auto edit = [content](const char* name, const char* text, QRect bounds, Start start) {
+    return Place(new TEdit(Text(text), content), name, bounds, start);
   };
-  auto image = [this](const char* name, QRect bounds, Start start = Start::Shown) {
-    return Place(new TImageControl(this), name, bounds, start);
+  auto image = [content](const char* name, QRect bounds, Start start = Start::Shown) {
+    return Place(new TImageControl(content), name, bounds, start);
   };
-  auto trackBar = [this](const char* name, QRect bounds, Start start) {
-    auto* t = Place(new QSlider(Qt::Horizontal, this), name, bounds, start);
+  auto trackBar = [content](const char* name, QRect bounds, Start start) {
+    auto* t = Place(new QSlider(Qt::Horizontal, content), name, bounds, start);
     t->setRange(0, 200);
     t->setValue(100);
     t->setTickPosition(QSlider::TicksBelow);
@@ -117,7 +191,7 @@ void TForm1::CreateControls() {
   // Left column.
   Button10 = button("Button10", "折りたたみ", {7, 8, 75, 25});
   Button11 = button("Button11", "展開", {88, 8, 75, 25});
-  TreeView1 = Place(new QTreeWidget(this), "TreeView1", {7, 39, 225, 442}, Start::Shown);
+  TreeView1 = Place(new QTreeWidget(content), "TreeView1", {7, 39, 225, 442}, Start::Shown);
   TreeView1->setHeaderHidden(true);
   TreeView1->setColumnCount(1);
   TreeView1->setIndentation(19);
@@ -153,6 +227,9 @@ void TForm1::CreateControls() {
   Button25 = button("Button25", "画像貼付", {467, 114, 100, 40});
   Button26 = button("Button26", "解析・検索", {573, 114, 100, 40});
   ButtonTekiFile = button("ButtonTekiFile", "ファイルから…", {679, 114, 100, 25});
+  // Shown while the opponent screenshot is a cut of a whole screenshot.
+  LabelCut = label("LabelCut", "", {785, 114, 155, 16}, Start::Never);
+  ButtonCutClear = button("ButtonCutClear", "切り取り解除", {785, 131, 100, 22}, Start::Never);
   Image4 = image("Image4", {467, 162, 439, 87});
   Button28 = button("Button28", "画像貼付", {467, 243, 100, 40});
   Button29 = button("Button29", "画像Clear", {573, 243, 100, 40});
@@ -173,7 +250,7 @@ void TForm1::CreateControls() {
   // Bottom.
   Memo3 = memo("Memo3", Text("メモ"), {290, 436, 650, 189}, Start::Shown, false);
   Label8 = label("Label8", "アプリHP", {290, 635, 60, 16});
-  Edit4 = Place(new TClickLineEdit(QString::fromLatin1(kHomePage), this), "Edit4",
+  Edit4 = Place(new TClickLineEdit(QString::fromLatin1(kHomePage), content), "Edit4",
                 {356, 631, 400, 22}, Start::Shown);
   Edit4->setReadOnly(true);
 
@@ -217,6 +294,7 @@ void TForm1::CreateControls() {
   OpenDialog1.FilterMask = QStringLiteral("party.dfm");
   // A friend's file keeps the name it was saved under ("Party (1).dfm").
   OpenDialog1.MoreTypes = {{QStringLiteral("すべてのデータベース"), QStringLiteral("*.dfm")}};
+  SetTabOrderByLayout();
 }
 
 }  // namespace app

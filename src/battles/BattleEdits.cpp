@@ -42,6 +42,29 @@ QString NoBattleBookMessage(const QString& fileName) {
                      {rtl::ShownPath(fileName)});
 }
 
+std::shared_ptr<TDeletedBattle> DeleteBattleKeeping(records::TBook& book,
+                                                    const QString& formation) {
+  auto* record = dynamic_cast<records::TRefItem*>(book.FindChildByText(kParty, formation));
+  if (!record) return nullptr;
+  auto deleted = std::make_shared<TDeletedBattle>();
+  deleted->Copy = std::make_shared<records::TRefItem>(nullptr);
+  deleted->Copy->Assign(record);
+  deleted->Position = record->GetItemIndex();
+  deleted->Name = record->Name();
+  delete record;
+  return deleted;
+}
+
+records::TRefItem* RestoreBattle(records::TBook& book, rtl::TComponent& container,
+                                 const TDeletedBattle& deleted) {
+  auto* record = new records::TRefItem(&container);
+  book.Add(record);
+  record->Assign(deleted.Copy.get());
+  if (!container.FindComponent(deleted.Name)) record->SetName(deleted.Name);
+  record->SetItemIndex(deleted.Position);
+  return record;
+}
+
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
                     const BattleIndex& index, const rtl::TProgressReport& bytesRead,
                     const rtl::TProgressReport& recordsMerged) {

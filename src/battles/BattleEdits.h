@@ -2,6 +2,7 @@
 // Recording, deleting and merging battle records.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "rtl/progress.h"
 
@@ -24,6 +25,20 @@ records::TRefItem* RecordBattle(records::TBook& book, rtl::TComponent& container
                                 const QByteArray& screenshot);
 // Destroys the first record of that formation; false when there is none.
 bool DeleteBattle(records::TBook& book, const QString& formation);
+
+// A deleted battle record as it was: a copy that belongs to no container, its
+// place in the book and its component name.
+struct TDeletedBattle {
+  std::shared_ptr<records::TRefItem> Copy;
+  int Position = 0;
+  QString Name;
+};
+// Like DeleteBattle, keeping what it destroys; null when there is no record.
+std::shared_ptr<TDeletedBattle> DeleteBattleKeeping(records::TBook& book, const QString& formation);
+// Puts the deleted record back at its place with its identifier, texts,
+// binaries and, when still free, its name; returns the new record.
+records::TRefItem* RestoreBattle(records::TBook& book, rtl::TComponent& container,
+                                 const TDeletedBattle& deleted);
 // Copies into book every record of the battle database file whose formation
 // the index does not hold yet (letter case ignored); returns how many. The
 // file is read into a temporary container that is destroyed on every path.

@@ -3,6 +3,7 @@
 // dialogs that record what they would show instead of waiting for a person.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/Dialogs.h"
+#include "app/ScreenFit.h"
 #include "app/VeldaUnit1.h"
 #include "util/PelkSettings.h"
 
@@ -66,6 +68,10 @@ class TFakeDialogs : public app::TDialogs {
     FirstStartQuestions.push_back(text);
     return FirstStartAnswer;
   }
+  std::optional<QRect> AskCut(QWidget*, const QImage& picture) override {
+    CutAskedFor.push_back(picture.size());
+    return CutAnswer;
+  }
 
   std::vector<QString> Messages;
   std::vector<QString> Errors;
@@ -80,6 +86,9 @@ class TFakeDialogs : public app::TDialogs {
   bool ConfirmAnswer = false;
   std::vector<QString> FirstStartQuestions;
   app::TFirstStartChoice FirstStartAnswer = app::TFirstStartChoice::Quit;
+  // The size of every picture the cut dialog was shown with, and its answer.
+  std::vector<QSize> CutAskedFor;
+  std::optional<QRect> CutAnswer;
 };
 
 // A temporary folder that stands for the executable's folder.
@@ -132,6 +141,21 @@ class TScreenSize {
  private:
   util::ScreenSizeSource FPrevious;
 };
+
+// Replaces the free screen area that the window fits itself into, for the
+// lifetime of the object.
+class TScreenArea {
+ public:
+  explicit TScreenArea(QRect area)
+      : FPrevious(app::SetScreenAreaSource([area](QPoint) { return area; })) {}
+  ~TScreenArea() { app::SetScreenAreaSource(FPrevious); }
+
+ private:
+  app::TScreenAreaSource FPrevious;
+};
+
+// Room for any place a settings file may hold: the window is left where it was put.
+inline const QRect kRoomEverywhere(-100000, -100000, 200000, 200000);
 
 // Asks the program to end as the system does while a TSignalCloser watches: SIGTERM on
 // Linux; on Windows the console's Ctrl+C, handed to the handler as Windows would (Wine

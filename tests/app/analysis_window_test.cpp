@@ -285,22 +285,54 @@ std::vector<qint32> IconValues(quint32 character) {
 }
 
 TEST_F(ScreenshotWindow, ParametersAreStoredOnlyIntoThePickedCharacter) {
-  records::TRefItem* a = AddChara(F(), "A", "1,2,3");
+  const QString seven = analysis::FormatGazouPara(IconValues(7));
+  const QString eight = analysis::FormatGazouPara(IconValues(8));
+  records::TRefItem* a = AddChara(F(), "A", seven);
   records::TRefItem* b = AddChara(F(), "B", QString());
-  F().Edit2->setText("9,8,7");
+  F().Edit2->setText(eight);
   F().Button22->click();  // nothing picked yet
-  EXPECT_EQ(a->GetStringByName("GazouPara"), "1,2,3");
+  EXPECT_EQ(a->GetStringByName("GazouPara"), seven);
   EXPECT_EQ(b->GetStringByName("GazouPara"), "");
 
-  const std::pair<records::TRefItem*, QString> stores[] = {
-      {b, "4,5,6"}, {a, "not, a list"}, {a, ""}};
-  for (const auto& [record, text] : stores) {
-    F().DChara = record;
+  F().DChara = b;
+  F().Button22->click();
+  EXPECT_EQ(b->GetStringByName("GazouPara"), eight);
+  F().DChara = a;
+  F().Edit2->setText(" " + eight);  // the integer conversion skips leading spaces
+  F().Button22->click();
+  EXPECT_EQ(a->GetStringByName("GazouPara"), " " + eight);
+  EXPECT_TRUE(form.Dialogs->Messages.empty());
+}
+
+// Edit2 holds other texts too (the battle count after a start): none of them
+// may become a character's parameters.
+TEST_F(ScreenshotWindow, StoringAnythingButAParameterTextIsRefused) {
+  const std::vector<qint32> values = IconValues(7);
+  const std::vector<qint32> shorter(values.begin(), values.end() - 1);
+  std::vector<qint32> longer = values;
+  longer.push_back(1);
+  QString bad = analysis::FormatGazouPara(values);
+  bad[bad.lastIndexOf(u',') + 1] = u'q';
+  const QString refused[] = {"",
+                             "登録Party数= 10",
+                             "Edit2(設計)",
+                             analysis::FormatGazouPara(shorter),
+                             analysis::FormatGazouPara(longer),
+                             bad};
+  const QString kept = analysis::FormatGazouPara(IconValues(3));
+  records::TRefItem* a = AddChara(F(), "A", kept);
+  F().DChara = a;
+  for (const QString& text : refused) {
+    SCOPED_TRACE(text.toStdString());
+    form.Dialogs->Messages.clear();
     F().Edit2->setText(text);
     F().Button22->click();
-    EXPECT_EQ(record->GetStringByName("GazouPara"), text);
+    EXPECT_EQ(a->GetStringByName("GazouPara"), kept);
+    ASSERT_EQ(form.Dialogs->Messages.size(), 1u);
+    EXPECT_TRUE(form.Dialogs->Messages[0].contains(QString::number(analysis::kFeatureCount) +
+                                                   QStringLiteral(" 個の整数")));
   }
-  EXPECT_EQ(b->GetStringByName("GazouPara"), "4,5,6");
+  EXPECT_TRUE(form.Dialogs->Errors.empty());
 }
 
 struct CompareCase {

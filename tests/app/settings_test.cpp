@@ -10,6 +10,8 @@ namespace {
 
 using apptest::TAppFolder;
 using apptest::TScreenSize;
+using apptest::TScreenArea;
+using apptest::kRoomEverywhere;
 using apptest::TTestForm;
 
 constexpr char kIni[] = "VeldaProject1.ini";
@@ -53,6 +55,7 @@ class SettingsRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(SettingsRead, PositionAndSizeAtCreation) {
   const ReadCase& c = GetParam();
   TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
   // Position and outer size, frame included, as the settings file holds them.
   auto outer = [](const TTestForm& form) {
     form->show();
@@ -84,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsRead, ::testing::ValuesIn(kReadCases), a
 // sized to the outer size; returns the file afterwards.
 QByteArray SettingsAfterClose(const char* before, QPoint pos, QSize size) {
   TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
   TAppFolder folder;
   if (before) folder.Write(kIni, before);
   TTestForm form(folder);
@@ -133,6 +137,7 @@ TEST(SettingsWrite, OtherLinesSurviveAndKeysAreReplacedWhereTheyStand) {
 
 TEST(SettingsWrite, RoundTripKeepsPositionAndSize) {
   TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
   TAppFolder folder;
   {
     TTestForm form(folder);
@@ -153,6 +158,7 @@ class SettingsSpelling : public ::testing::TestWithParam<const char*> {};
 TEST_P(SettingsSpelling, IsReadAndUpdatedInPlace) {
   const QString spelling = QString::fromLatin1(GetParam());
   TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
   TAppFolder folder;
   folder.Write(spelling, "[Ap]\r\nMainForm_left=321\r\nMainForm_top=123\r\n");
   {
@@ -182,6 +188,7 @@ class SettingsOuterSize : public ::testing::TestWithParam<OuterCase> {};
 
 TEST_P(SettingsOuterSize, RunsNeitherMoveNorGrowTheWindow) {
   TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
   TAppFolder folder;
   const QByteArray ini = GetParam().ini;
   folder.Write(kIni, ini);
@@ -219,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsOuterSize, TheFrameIsPartOfTheStoredSize) {
   TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
   TAppFolder folder;
   folder.Write(kIni, "[Ap]\r\nMainForm_Width=900\r\nMainForm_Height=700\r\n");
   TTestForm form(folder);
