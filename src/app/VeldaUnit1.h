@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/ParaCache.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "battles/BattleIndex.h"
@@ -342,6 +343,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   TDatabaseState FCharaState;
   TDatabaseState FPartyState;
   int FLoadDepth = 0;
+  // The character parameters as the recognitions match them.
+  analysis::TCharaParaCache FParaCache;
 };
 
 // The one main window; set as soon as its construction begins.

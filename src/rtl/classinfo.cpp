@@ -23,10 +23,6 @@ bool PropInfo::IsWritable() const {
   return false;
 }
 
-bool SameTextAscii(const QByteArray& a, const QByteArray& b) {
-  return a.size() == b.size() && qstrnicmp(a.constData(), b.constData(), a.size()) == 0;
-}
-
 const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
   if (!FAllReady) {
     if (base) FAll = base->AllProps();
@@ -43,7 +39,7 @@ const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
   return FAll;
 }
 
-const PropInfo* ClassInfo::FindProp(const QByteArray& propName) const {
+const PropInfo* ClassInfo::FindProp(QByteArrayView propName) const {
   for (const PropInfo* p : AllProps())
     if (SameTextAscii(p->name, propName)) return p;
   return nullptr;
