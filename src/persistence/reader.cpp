@@ -193,7 +193,7 @@ void TStreamReader::ReadPropertyValue(rtl::TPersistent* instance, const rtl::Pro
       return;
     }
     case rtl::PropKind::String:
-      prop.setStr(*instance, ReadString());
+      prop.setStr(*instance, ReadPropertyText());
       return;
     case rtl::PropKind::Float:
       prop.setFloat(*instance, ReadFloat());

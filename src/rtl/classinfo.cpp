@@ -40,7 +40,12 @@ const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
 }
 
 const PropInfo* ClassInfo::FindProp(QByteArrayView propName) const {
-  for (const PropInfo* p : AllProps())
+  const std::vector<const PropInfo*>& props = AllProps();
+  // Streams spell names as declared. No two names differ in letter case only,
+  // so an exact match is the one match.
+  for (const PropInfo* p : props)
+    if (SameBytes(p->name, propName)) return p;
+  for (const PropInfo* p : props)
     if (SameTextAscii(p->name, propName)) return p;
   return nullptr;
 }

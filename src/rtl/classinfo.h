@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -173,6 +174,10 @@ void RegisterClass(const ClassInfo& info);
 void RegisterClasses(std::initializer_list<const ClassInfo*> infos);
 const ClassInfo* FindClass(const QString& name);
 void UnregisterAllClasses();  // for tests
+
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
 
 // Equal but for the letter case of A to Z; inline, as the reader compares
 // property and class names with it all the time.
