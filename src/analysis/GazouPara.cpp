@@ -135,7 +135,8 @@ TParaBook::TParaBook(std::span<const TParaCandidate> candidates)
 
 TParaBook::TParaBook(std::vector<TParaEntry> entries) : FEntries(std::move(entries)) {
   for (size_t i = 0; i < FEntries.size(); ++i)
-    if (FEntries[i].Kind == TParaEntry::TKind::NotIntegers) FRejected.push_back(static_cast<int>(i));
+    if (FEntries[i].Kind == TParaEntry::TKind::NotIntegers)
+      FRejected.push_back(static_cast<int>(i));
 }
 
 std::vector<TParaEntry> TParaBook::TakeEntries() {

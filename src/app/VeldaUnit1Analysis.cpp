@@ -25,7 +25,6 @@ namespace app {
 
 namespace {
 
-
 QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
 
 // Empties the control; a picture, when there is one, sets its size and is shown 1:1.
@@ -43,8 +42,8 @@ void LogRejected(TMemo* memo, const analysis::TParaBook& book, const std::vector
 }
 
 // Shows the cut square in the icon image and logs the best match.
-void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
-                   const analysis::TParaBook& book, bool logRejected) {
+void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon, const analysis::TParaBook& book,
+                   bool logRejected) {
   form.Image2->ClearPicture();
   form.Image2->resize(icon.Square.Width(), icon.Square.Height());
   form.Image2->SetPicture(icon.Square);
@@ -137,7 +136,8 @@ void TForm1::Button35Click(QObject*) { AdjustMikataSize(*this); }
 bool TForm1::CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel,
                          QString& RCharaName) {
   const analysis::TParaBook& book = FParaCache.Refresh(DBook);
-  const analysis::TIconMatch icon = analysis::MatchIcon(Image1->Picture(), LWidth, LHeight, CN, book);
+  const analysis::TIconMatch icon =
+      analysis::MatchIcon(Image1->Picture(), LWidth, LHeight, CN, book);
   ShowIconMatch(*this, icon, book, true);
   LCorrel = icon.Match.BestCorrel;
   RCharaName = icon.Match.BestName;

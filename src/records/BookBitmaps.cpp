@@ -12,7 +12,8 @@ void TRefItem::SetBitmapByName(const QString& name, const QImage& bitmap) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!bitmap.save(&buffer, "PNG")) throw rtl::EInvalidImage(QStringLiteral("PNG 画像を書き込めません"));
+  if (!bitmap.save(&buffer, "PNG"))
+    throw rtl::EInvalidImage(QStringLiteral("PNG 画像を書き込めません"));
   rtl::TMemoryStream stream(png);
   StoreBinary(name, stream);
 }

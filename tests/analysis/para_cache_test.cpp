@@ -1,11 +1,10 @@
-#include "analysis/ParaCache.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 #include <memory>
 
+#include "analysis/ParaCache.h"
 #include "analysis/TekiShot.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
@@ -68,7 +67,8 @@ std::vector<TParaCandidate> CloseCandidates() {
     book.push_back({QStringLiteral("c%1").arg(seed), analysis::FormatGazouPara(f)});
     if (seed % 5 == 0) {
       book.push_back({QStringLiteral("same%1").arg(seed), analysis::FormatGazouPara(f)});
-      book.push_back({QStringLiteral("near%1").arg(seed), analysis::FormatGazouPara(Nudged(f, 3, 1))});
+      book.push_back(
+          {QStringLiteral("near%1").arg(seed), analysis::FormatGazouPara(Nudged(f, 3, 1))});
       Ints doubled = f;
       for (qint32& v : doubled) v *= 2;
       book.push_back({QStringLiteral("twice%1").arg(seed), analysis::FormatGazouPara(doubled)});
@@ -93,12 +93,14 @@ TEST(ParaBook, RanksAsCorrelatingEveryCandidateRanks) {
   probes.push_back(negated);
   probes.push_back(Ints(27, 9));
   probes.push_back({1, 2, 3});
-  for (const Ints& probe : probes) ExpectSameMatch(converted.Match(probe), RankEveryCandidate(probe, book));
+  for (const Ints& probe : probes)
+    ExpectSameMatch(converted.Match(probe), RankEveryCandidate(probe, book));
 }
 
 TEST(ParaBook, OverflowRaisesWhereTheCoefficientWould) {
   const qint32 big = std::numeric_limits<qint32>::max();
-  const std::vector<TParaCandidate> book = {{"a", "1,2,3"}, {"huge", QStringLiteral("%1,1,1").arg(big)}};
+  const std::vector<TParaCandidate> book = {{"a", "1,2,3"},
+                                            {"huge", QStringLiteral("%1,1,1").arg(big)}};
   const analysis::TParaBook converted(book);
   EXPECT_THROW(converted.Match({3, 2, 1}), rtl::EIntOverflow);
   EXPECT_NO_THROW(converted.Match({1, 2}));  // no candidate of that count
@@ -130,7 +132,8 @@ class ParaCache : public ::testing::Test {
     const std::vector<TParaCandidate> now = analysis::CharaCandidates(FBook);
     const analysis::TParaBook& kept = cache.Refresh(FBook);
     ASSERT_EQ(kept.Entries().size(), now.size());
-    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(kept.Entries()[i].CharaName, now[i].CharaName);
+    for (size_t i = 0; i < now.size(); ++i)
+      EXPECT_EQ(kept.Entries()[i].CharaName, now[i].CharaName);
     for (quint32 seed = 1; seed <= 14; ++seed)
       ExpectSameMatch(kept.Match(Features(seed)), RankEveryCandidate(Features(seed), now));
   }
@@ -151,8 +154,10 @@ TEST_F(ParaCache, FollowsEveryKindOfEdit) {
       {"renamed", [](ParaCache& t) { t.Record(6)->SetTextByName("CharaName", "new"); }},
       {"text deleted", [](ParaCache& t) { t.Record(7)->DeleteDocument(1); }},
       {"text renamed", [](ParaCache& t) { t.Record(8)->ChangeTextName("GazouPara", "Old"); }},
-      {"lines edited", [&](ParaCache& t) { t.Record(9)->FindText("GazouPara")->Strings()->Add(other); }},
-      {"line replaced", [&](ParaCache& t) { t.Record(2)->FindText("GazouPara")->Strings()->Put(0, other); }},
+      {"lines edited",
+       [&](ParaCache& t) { t.Record(9)->FindText("GazouPara")->Strings()->Add(other); }},
+      {"line replaced",
+       [&](ParaCache& t) { t.Record(2)->FindText("GazouPara")->Strings()->Put(0, other); }},
       {"record removed", [](ParaCache& t) { delete t.Record(0); }},
       {"record moved", [](ParaCache& t) { t.Record(11)->SetItemIndex(0); }},
       {"record added", [](ParaCache& t) { t.AddRecord(14); }},
