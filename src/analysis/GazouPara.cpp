@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "rtl/commasplit.h"
+#include "rtl/errors.h"
 #include "rtl/intconv.h"
 #include "util/PelkStatistics.h"
 
@@ -80,6 +81,13 @@ void Rank(TParaMatch& match, double r, const QString& name) {
   }
 }
 
+std::vector<TParaEntry> ConvertAll(std::span<const TParaCandidate> candidates) {
+  std::vector<TParaEntry> entries;
+  entries.reserve(candidates.size());
+  for (const TParaCandidate& candidate : candidates) entries.push_back(ConvertPara(candidate));
+  return entries;
+}
+
 }  // namespace
 
 QString FormatGazouPara(const std::vector<qint32>& values) {
@@ -101,45 +109,58 @@ bool ParseGazouPara(const QString& text, std::vector<qint32>& RValues, QString* 
 
 TParaMatch MatchGazouPara(const std::vector<qint32>& probe,
                           std::span<const TParaCandidate> candidates) {
-  TParaMatch match;
-  std::vector<qint32> stored;
-  stored.reserve(probe.size());
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    const TParaCandidate& candidate = candidates[i];
-    if (candidate.GazouPara.isEmpty()) continue;
-    if (!ParseInto(candidate.GazouPara, stored, nullptr)) {
-      match.Rejected.push_back(static_cast<int>(i));
-      continue;
-    }
-    double r = 0.0;
-    if (stored.size() != probe.size() || !util::GetSoukanR(&probe, &stored, r)) continue;
-    Rank(match, r, candidate.CharaName);
-  }
-  return match;
+  return TParaBook(candidates).Match(probe);
 }
 
-TParaBook::TParaBook(std::span<const TParaCandidate> candidates) {
-  FEntries.reserve(candidates.size());
-  std::vector<qint32> values;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    const TParaCandidate& candidate = candidates[i];
-    if (candidate.GazouPara.isEmpty()) continue;
-    if (!ParseInto(candidate.GazouPara, values, nullptr)) {
-      FRejected.push_back(static_cast<int>(i));
-      continue;
-    }
-    FEntries.push_back({candidate.CharaName, values});
+TParaEntry ConvertPara(const TParaCandidate& candidate) {
+  TParaEntry entry;
+  entry.CharaName = candidate.CharaName;
+  if (candidate.GazouPara.isEmpty()) return entry;
+  if (!ParseInto(candidate.GazouPara, entry.Values, nullptr)) {
+    entry.Kind = TParaEntry::TKind::NotIntegers;
+    entry.Values.clear();
+    return entry;
   }
+  entry.Kind = TParaEntry::TKind::Values;
+  try {
+    util::GetSoukanTerms(entry.Values, entry.Terms);
+  } catch (const rtl::EIntOverflow&) {
+    entry.Overflows = true;
+  }
+  return entry;
+}
+
+TParaBook::TParaBook(std::span<const TParaCandidate> candidates)
+    : TParaBook(ConvertAll(candidates)) {}
+
+TParaBook::TParaBook(std::vector<TParaEntry> entries) : FEntries(std::move(entries)) {
+  for (size_t i = 0; i < FEntries.size(); ++i)
+    if (FEntries[i].Kind == TParaEntry::TKind::NotIntegers)
+      FRejected.push_back(static_cast<int>(i));
+}
+
+std::vector<TParaEntry> TParaBook::TakeEntries() {
+  FRejected.clear();
+  return std::move(FEntries);
 }
 
 TParaMatch TParaBook::Match(const std::vector<qint32>& probe) const {
   TParaMatch match;
   match.Rejected = FRejected;
-  for (const TEntry& entry : FEntries) {
-    double r = 0.0;
-    if (entry.Values.size() != probe.size() || !util::GetSoukanR(&probe, &entry.Values, r))
+  util::TSoukanTerms probeTerms;
+  bool prepared = false;
+  for (const TParaEntry& entry : FEntries) {
+    if (entry.Kind != TParaEntry::TKind::Values || entry.Values.size() != probe.size() ||
+        probe.empty())
       continue;
-    Rank(match, r, entry.CharaName);
+    // The overflow errors come in GetSoukanR's order: the probe's first.
+    if (!prepared) prepared = util::GetSoukanTerms(probe, probeTerms);
+    if (entry.Overflows) rtl::RaiseIntOverflow();
+    // Only a coefficient above the second best can change the ranking; most
+    // candidates fall short by far more than the estimate can be off.
+    if (util::SoukanEstimate(probeTerms, entry.Terms) + util::kSoukanSlack <= match.SecondCorrel)
+      continue;
+    Rank(match, util::SoukanR(probeTerms, entry.Terms), entry.CharaName);
   }
   return match;
 }

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "util/PelkStatistics.h"
+
 namespace analysis {
 
 // The values as decimal integers joined by single commas, no spaces.
@@ -40,21 +42,34 @@ struct TParaMatch {
 TParaMatch MatchGazouPara(const std::vector<qint32>& probe,
                           std::span<const TParaCandidate> candidates);
 
+// One candidate's parameter text, converted once for any number of matches.
+struct TParaEntry {
+  enum class TKind { NoText, NotIntegers, Values };
+  QString CharaName;
+  TKind Kind = TKind::NoText;
+  std::vector<qint32> Values;
+  util::TSoukanTerms Terms;  // of Values, unless their sum overflows
+  bool Overflows = false;    // matching raises the overflow error, as GetSoukanR does
+};
+TParaEntry ConvertPara(const TParaCandidate& candidate);
+
 // The candidates' texts converted once, for matching several probes against the
 // same characters; Match ranks and reports exactly as MatchGazouPara.
 class TParaBook {
  public:
+  TParaBook() = default;
   explicit TParaBook(std::span<const TParaCandidate> candidates);
+  // Entries in candidate order.
+  explicit TParaBook(std::vector<TParaEntry> entries);
   TParaMatch Match(const std::vector<qint32>& probe) const;
   // Indexes of the candidates whose text is not a list of integers.
   const std::vector<int>& Rejected() const { return FRejected; }
+  const std::vector<TParaEntry>& Entries() const { return FEntries; }
+  // Hands the entries over, leaving the book empty.
+  std::vector<TParaEntry> TakeEntries();
 
  private:
-  struct TEntry {
-    QString CharaName;
-    std::vector<qint32> Values;
-  };
-  std::vector<TEntry> FEntries;  // texts that are lists of integers, in order
+  std::vector<TParaEntry> FEntries;
   std::vector<int> FRejected;
 };
 

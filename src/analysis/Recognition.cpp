@@ -152,9 +152,13 @@ TIconMatch MatchIcon(const rtl::TBitmap& shot, qint32 LWidth, qint32 LHeight, qi
 
 TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCandidate> candidates,
                                    const TIconSink& onIcon) {
+  return RecognizeFormation(shot, TParaBook(candidates), onIcon);
+}
+
+TFormationMatch RecognizeFormation(rtl::TBitmap& shot, const TParaBook& book,
+                                   const TIconSink& onIcon) {
   TFormationMatch formation;
   formation.Row = LocateIconRow(shot);
-  const TParaBook book(candidates);
   const TIconRow& row = formation.Row;
   const std::array<qint32, 5> offsets = {0, row.WakuList[0], row.WakuList[1], row.WakuList[2],
                                          row.WakuList[3]};

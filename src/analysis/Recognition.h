@@ -112,8 +112,10 @@ struct TFormationMatch {
 // Called after each of the five matches, in order (call 0 is the leftmost icon).
 using TIconSink = std::function<void(int call, const TIconMatch& icon)>;
 
-// Locates the icon row, marking the scans' dark pixels, and matches the five icons;
-// the candidates' texts are converted once for the five.
+// Locates the icon row, marking the scans' dark pixels, and matches the five icons.
+TFormationMatch RecognizeFormation(rtl::TBitmap& shot, const TParaBook& book,
+                                   const TIconSink& onIcon = {});
+// The same with the candidates' texts converted once for the five.
 TFormationMatch RecognizeFormation(rtl::TBitmap& shot, std::span<const TParaCandidate> candidates,
                                    const TIconSink& onIcon = {});
 

@@ -154,7 +154,7 @@ std::vector<QString> CaptureSyntheticGazouPara(const std::vector<quint32>& chara
     for (size_t k = 0; k < 5; ++k)
       row[k] = characters[first + k < characters.size() ? first + k : k % characters.size()];
     rtl::TBitmap shot = SyntheticFormationShot(row);
-    const TFormationMatch formation = RecognizeFormation(shot, {});
+    const TFormationMatch formation = RecognizeFormation(shot, TParaBook());
     for (size_t k = 0; k < 5 && first + k < characters.size(); ++k)
       texts.push_back(FormatGazouPara(formation.Icons[k].Features));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/ParaCache.h"
 #include "records/Book.h"
 
 namespace analysis {
@@ -87,15 +88,9 @@ QString SlotCaption(const TParaMatch& match) {
 
 std::vector<TParaCandidate> CharaCandidates(const records::TBook* book) {
   std::vector<TParaCandidate> candidates;
-  if (!book || !book->Items()) return candidates;
-  const records::TKSNode* items = book->Items();
-  candidates.reserve(items->Count());
-  for (int i = 0; i < items->Count(); ++i) {
-    const auto* record = dynamic_cast<const records::TDataItem*>(items->GetItem(i));
-    if (!record) continue;
+  for (const records::TDataItem* record : CharaRecords(book))
     candidates.push_back({record->GetStringByName(QStringLiteral("CharaName")),
                           record->GetStringByName(QStringLiteral("GazouPara"))});
-  }
   return candidates;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/ParaCache.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "app/Work.h"
@@ -453,6 +454,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Outside the management mode the log is hidden: skipped parameter texts are
   // told once per run in a message box instead.
   bool FRejectedParaTold = false;
+  // The character parameters as the recognitions match them.
+  analysis::TCharaParaCache FParaCache;
 };
 
 // The one main window; set as soon as its construction begins.

@@ -26,9 +26,6 @@ namespace app {
 
 namespace {
 
-using analysis::CharaCandidates;
-using analysis::TParaCandidate;
-
 // A coefficient as the user reads it: with the user's decimal separator.
 QString ShownFloat(long double value) {
   return rtl::FloatToStr(value, rtl::UserDecimalSeparator());
@@ -43,19 +40,18 @@ QString NotGazouParaMessage() {
       .arg(analysis::kFeatureCount);
 }
 
-void LogRejected(TMemo* memo, const std::vector<TParaCandidate>& candidates,
-                 const std::vector<int>& rejected) {
+void LogRejected(TMemo* memo, const analysis::TParaBook& book, const std::vector<int>& rejected) {
   for (const int index : rejected)
-    memo->AppendLine(analysis::RejectedParaMessage(candidates[index].CharaName));
+    memo->AppendLine(analysis::RejectedParaMessage(book.Entries()[index].CharaName));
 }
 
 // Shows the cut square in the icon image and logs the best match.
-void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon,
-                   const std::vector<TParaCandidate>& candidates, bool logRejected) {
+void ShowIconMatch(TForm1& form, const analysis::TIconMatch& icon, const analysis::TParaBook& book,
+                   bool logRejected) {
   form.Image2->ClearPicture();
   form.Image2->resize(icon.Square.Width(), icon.Square.Height());
   form.Image2->SetPicture(icon.Square);
-  if (logRejected) LogRejected(form.Memo1, candidates, icon.Match.Rejected);
+  if (logRejected) LogRejected(form.Memo1, book, icon.Match.Rejected);
   form.Memo1->AppendLine(icon.Match.BestName + QStringLiteral("= ") +
                          ShownFloat(icon.Match.BestCorrel));
 }
@@ -137,10 +133,10 @@ void TForm1::Button35Click(QObject*) { AdjustMikataSize(*this); }
 
 bool TForm1::CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel,
                          QString& RCharaName) {
-  const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
+  const analysis::TParaBook& book = FParaCache.Refresh(DBook);
   const analysis::TIconMatch icon =
-      analysis::MatchIcon(Image1->Picture(), LWidth, LHeight, CN, analysis::TParaBook(candidates));
-  ShowIconMatch(*this, icon, candidates, true);
+      analysis::MatchIcon(Image1->Picture(), LWidth, LHeight, CN, book);
+  ShowIconMatch(*this, icon, book, true);
   LCorrel = icon.Match.BestCorrel;
   RCharaName = icon.Match.BestName;
   return true;
@@ -156,17 +152,17 @@ void TForm1::Button26Click(QObject*) {
         QStringLiteral("。\n画面全体のスクリーンショットなら、画像を右クリックして"
                        "「アイコンの範囲を切り取る…」を選び、5つのアイコンの列を囲んでください"));
   }
-  const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
+  const analysis::TParaBook& book = FParaCache.Refresh(DBook);
   // The leftmost icon goes to the last slot.
   QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
   SlotParams = {};
   QStringList rejected;
   analysis::RecognizeFormation(
-      Image1->EditPicture(), candidates, [&](int call, const analysis::TIconMatch& icon) {
+      Image1->EditPicture(), book, [&](int call, const analysis::TIconMatch& icon) {
         if (call == 0)
-          for (const int index : icon.Match.Rejected) rejected << candidates[index].CharaName;
+          for (const int index : icon.Match.Rejected) rejected << book.Entries()[index].CharaName;
         SlotParams[4 - call] = analysis::FormatGazouPara(icon.Features);
-        ShowIconMatch(*this, icon, candidates, call == 0);
+        ShowIconMatch(*this, icon, book, call == 0);
         const QString t =
             analysis::TruncatedCorrelText(icon.Match.BestCorrel, rtl::UserDecimalSeparator());
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
@@ -206,9 +202,9 @@ void TForm1::Button23Click(QObject*) {
   std::vector<qint32> probe;
   probe.reserve(fields.size());
   for (const QString& field : fields) probe.push_back(rtl::StrToInt(field));
-  const std::vector<TParaCandidate> candidates = CharaCandidates(DBook);
-  const analysis::TParaMatch match = analysis::MatchGazouPara(probe, candidates);
-  LogRejected(Memo1, candidates, match.Rejected);
+  const analysis::TParaBook& book = FParaCache.Refresh(DBook);
+  const analysis::TParaMatch match = book.Match(probe);
+  LogRejected(Memo1, book, match.Rejected);
   Memo1->AppendLine(match.BestName + QStringLiteral("= ") + ShownFloat(match.BestCorrel) +
                     QStringLiteral(", ") + match.SecondName + QStringLiteral("= ") +
                     ShownFloat(match.SecondCorrel));

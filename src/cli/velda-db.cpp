@@ -31,11 +31,17 @@ std::unique_ptr<rtl::TDataModule> ReadDatabase(const QString& path) {
   return container;
 }
 
+// The process ends right after its last file: taking a large tree apart record
+// by record would cost as much as a good part of reading it, and the system
+// takes the memory back at once.
+void LeaveToExit(std::unique_ptr<rtl::TDataModule> container) { (void)container.release(); }
+
 int Dump(const QString& path) {
   try {
-    const auto container = ReadDatabase(path);
+    auto container = ReadDatabase(path);
     const QByteArray json = persistence::DumpContainerJson(container.get());
     std::fwrite(json.constData(), 1, json.size(), stdout);
+    LeaveToExit(std::move(container));
     return 0;
   } catch (const rtl::Exception& error) {
     PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
@@ -47,7 +53,8 @@ int Check(const QStringList& paths) {
   int status = 0;
   for (const QString& path : paths) {
     try {
-      ReadDatabase(path);
+      auto container = ReadDatabase(path);
+      if (&path == &paths.back()) LeaveToExit(std::move(container));
     } catch (const rtl::Exception& error) {
       PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
       status = 1;
@@ -94,9 +101,17 @@ QString CommandLineFault(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+  // Qt reads the wide command line through the application object.
   QCoreApplication app(argc, argv);
-  const rtl::TUtf8Console console;
   const QStringList args = QCoreApplication::arguments().mid(1);
+#else
+  // The application object would only decode the arguments, as this does, at
+  // a good part of a short run's start-up.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+#endif
+  const rtl::TUtf8Console console;
   records::RegisterRecordClasses();
   rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo(), &rtl::TImageList::StaticClassInfo()});
   if (args == QStringList{QStringLiteral("--help")}) return Help();

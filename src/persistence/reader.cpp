@@ -26,14 +26,8 @@ void AddPropertyContext(rtl::Exception& error, const rtl::TPersistent& instance,
                   {name, QStringLiteral("."), QString::fromUtf8(path), error.Message()}));
 }
 
-bool SameAscii(QByteArrayView a, QByteArrayView b) {
-  return a.size() == b.size() && qstrnicmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// Property lookups without allocation: FindProp takes a QByteArray, and a raw
-// one over the stream's bytes costs nothing.
 const rtl::PropInfo* FindProp(const rtl::TPersistent& instance, QByteArrayView name) {
-  return instance.GetClassInfo().FindProp(QByteArray::fromRawData(name.data(), name.size()));
+  return instance.GetClassInfo().FindProp(name);
 }
 
 }  // namespace
@@ -91,7 +85,7 @@ void TStreamReader::ReadBody(rtl::TComponent* component) {
 
 const rtl::ClassInfo* TStreamReader::FindComponentClass(QByteArrayView name) {
   for (const auto& [key, info] : FClassCache)
-    if (SameAscii(key, name)) return info;
+    if (rtl::SameTextAscii(key, name)) return info;
   const rtl::ClassInfo* info = rtl::FindClass(QString::fromUtf8(name.data(), name.size()));
   if (!info || !info->IsComponentClass()) return nullptr;
   // A handful of classes make a stream; hostile input must not grow the cache.
@@ -199,7 +193,7 @@ void TStreamReader::ReadPropertyValue(rtl::TPersistent* instance, const rtl::Pro
       return;
     }
     case rtl::PropKind::String:
-      prop.setStr(*instance, ReadString());
+      prop.setStr(*instance, ReadPropertyText());
       return;
     case rtl::PropKind::Float:
       prop.setFloat(*instance, ReadFloat());
@@ -277,7 +271,7 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
 }
 
 bool TStreamReader::PendingMatches(const char* name) const {
-  return !FPendingTaken && SameAscii(QByteArrayView(name), FPendingName);
+  return !FPendingTaken && rtl::SameTextAscii(QByteArrayView(name), FPendingName);
 }
 
 bool TStreamReader::ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayView name) {

@@ -50,6 +50,10 @@ class TStreamReader final : public rtl::TReader {
   void ReadListEnd() override;
   bool EndOfList() override;
 
+  // A text property's value. Short texts repeat in every record (the names of
+  // the named texts): the first few distinct ones are kept and shared.
+  QString ReadPropertyText();
+
   TValueType NextValue() const { return static_cast<TValueType>(FIn.Peek()); }
   TValueType ReadValue() { return static_cast<TValueType>(FIn.ReadByte()); }
   // A short string's bytes, pointing into the stream.
@@ -98,6 +102,8 @@ class TStreamReader final : public rtl::TReader {
   QByteArrayView FPendingName;  // the defined property being looked for
   bool FPendingTaken = false;
   int FDepth = 0;
+  static constexpr size_t kMaxSharedTexts = 16;
+  std::vector<std::pair<QByteArray, QString>> FSharedTexts;
   const QByteArray* FOwner = nullptr;
 };
 

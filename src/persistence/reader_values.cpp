@@ -12,10 +12,14 @@ namespace {
 // Bytes of vaString and vaLString are in the system's ANSI code page (932);
 // text below 0x80 is the same in every code page.
 QString DecodeAnsi(const char* data, qsizetype size) {
-  qsizetype i = 0;
-  while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
-  if (i == size) return QString::fromLatin1(data, size);
-  return rtl::DecodeAnsi(QByteArrayView(data, size));
+  QString text(size, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c >= 0x80) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    out[i] = c;
+  }
+  return text;
 }
 
 bool IsIntegerTag(TValueType type) {
@@ -85,6 +89,17 @@ QString TStreamReader::ReadString() {
     default:
       RaiseInvalidValue();
   }
+}
+
+QString TStreamReader::ReadPropertyText() {
+  if (NextValue() != TValueType::vaString) return ReadString();
+  ReadValue();
+  const QByteArrayView bytes = ReadShortBytes();
+  for (const auto& [key, text] : FSharedTexts)
+    if (rtl::SameBytes(key, bytes)) return text;
+  QString text = DecodeAnsi(bytes.data(), bytes.size());
+  if (FSharedTexts.size() < kMaxSharedTexts) FSharedTexts.emplace_back(bytes.toByteArray(), text);
+  return text;
 }
 
 bool TStreamReader::ReadBoolean() {

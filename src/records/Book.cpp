@@ -1,7 +1,5 @@
 #include "Book.h"
 
-#include <QBuffer>
-
 #include "rtl/ansi.h"
 #include "rtl/errors.h"
 
@@ -52,15 +50,6 @@ void TRefItem::SetRichTextByName(const QString& name, rtl::TMemoryStream& stream
   StoreBinary(name, stream);
 }
 
-void TRefItem::SetBitmapByName(const QString& name, const QImage& bitmap) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!bitmap.save(&buffer, "PNG")) throw rtl::EInvalidImage(QStringLiteral("PNG 画像を書き込めません"));
-  rtl::TMemoryStream stream(png);
-  StoreBinary(name, stream);
-}
-
 void TRefItem::SetRichTextByPText(const QString& name, const QString& pText) {
   QString full;
   for (const QString& line : rtl::SplitLines(pText)) full += line + QStringLiteral("\r\n");
@@ -76,15 +65,6 @@ void TRefItem::GetRichTextByName(const QString& name, rtl::TMemoryStream& stream
   entry->Binary()->SetPosition(0);
   stream.CopyFrom(*entry->Binary(), entry->Binary()->Size());
   stream.SetPosition(position);
-}
-
-void TRefItem::GetBitmapByName(const QString& name, QImage& bitmap) const {
-  TBinaryList* entry = FindBinary(name);
-  if (!entry) return;
-  QImage image;
-  if (!image.loadFromData(entry->Binary()->Bytes()))
-    throw rtl::EInvalidImage(QStringLiteral("画像を読み込めません"));
-  bitmap = image;
 }
 
 const rtl::ClassInfo& TGrpItem::StaticClassInfo() {

@@ -2,9 +2,10 @@
 // Books (vessels with a group tree and a search by named text) and the record
 // kinds they hold.
 #include <QHash>
-#include <QImage>
 
 #include "Vessel.h"
+
+class QImage;  // pictures are encoded in BookBitmaps.cpp, the part that needs Qt Gui
 
 namespace records {
 

@@ -19,12 +19,7 @@ const rtl::ClassInfo& TDataItem::StaticClassInfo() {
   return info;
 }
 
-TDataItem::TDataItem(rtl::TComponent* owner)
-    : TCheckStringItem(owner),
-      FTextList(std::make_unique<TStringsCollection>()),
-      FDocuments(std::make_unique<TTextNameList>(FTextList.get())),
-      FBinaryList(std::make_unique<TBinaryCollection>()),
-      FBinaries(std::make_unique<TBinaryNameList>(FBinaryList.get())) {}
+TDataItem::TDataItem(rtl::TComponent* owner) : TCheckStringItem(owner) {}
 
 TDataItem::~TDataItem() = default;
 
@@ -34,8 +29,8 @@ void TDataItem::Assign(rtl::TPersistent* source) {
   auto* item = dynamic_cast<TDataItem*>(source);
   if (!item) throw rtl::EGeneralError(QString::fromUtf8(rtl::msg::ClassMismatch));
   FID = item->FID;
-  FTextList->Assign(item->FTextList.get());
-  FBinaryList->Assign(item->FBinaryList.get());
+  FTextList.Assign(&item->FTextList);
+  FBinaryList.Assign(&item->FBinaryList);
 }
 
 void TDataItem::Add(TKSNode* aItem) {
@@ -52,19 +47,19 @@ void TDataItem::Add(TKSNode* aItem) {
   vessel->SetPublishID(static_cast<qint32>(n));
 }
 
-void TDataItem::SetTextList(TStringsCollection* value) { FDocuments->Assign(value); }
-void TDataItem::SetBinaryList(TBinaryCollection* value) { FBinaries->Assign(value); }
+void TDataItem::SetTextList(TStringsCollection* value) { FDocuments.Assign(value); }
+void TDataItem::SetBinaryList(TBinaryCollection* value) { FBinaries.Assign(value); }
 
 TTextList* TDataItem::FindText(const QString& name) const {
-  for (int i = 0; i < FTextList->Count(); ++i) {
-    TTextList* entry = FTextList->Items(i);
+  for (int i = 0; i < FTextList.Count(); ++i) {
+    TTextList* entry = FTextList.Items(i);
     if (entry->Name() == name) return entry;
   }
   return nullptr;
 }
 
 void TDataItem::AddDocument(const QString& name, const QString& data) {
-  TTextList* entry = FTextList->Add();
+  TTextList* entry = FTextList.Add();
   entry->SetName(name);
   entry->SetText(data);
 }
@@ -120,27 +115,27 @@ bool TDataItem::ChangeTextName(const QString& name, const QString& newName) {
 
 bool TDataItem::GetTextByItemNumber(int itemNumber, QString& name, QString& data) const {
   data.clear();
-  if (itemNumber >= FTextList->Count()) return false;
-  const TTextList* entry = FTextList->Items(itemNumber);  // negative: index error
+  if (itemNumber >= FTextList.Count()) return false;
+  const TTextList* entry = FTextList.Items(itemNumber);  // negative: index error
   name = entry->Name();
   data = entry->ReadText();
   return true;
 }
 
-void TDataItem::DeleteDocument(int index) { FTextList->Delete(index); }
+void TDataItem::DeleteDocument(int index) { FTextList.Delete(index); }
 
 TBinaryList* TDataItem::FindBinary(const QString& name) const {
-  for (int i = 0; i < FBinaryList->Count(); ++i) {
-    TBinaryList* entry = FBinaryList->Items(i);
+  for (int i = 0; i < FBinaryList.Count(); ++i) {
+    TBinaryList* entry = FBinaryList.Items(i);
     if (entry->Name() == name) return entry;
   }
   return nullptr;
 }
 
 void TDataItem::AddBinary(const QString& name, rtl::TObject* stream) {
-  FBinaries->AddObject(name, stream);
+  FBinaries.AddObject(name, stream);
 }
 
-void TDataItem::DeleteBinary(int index) { FBinaryList->Delete(index); }
+void TDataItem::DeleteBinary(int index) { FBinaryList.Delete(index); }
 
 }  // namespace records

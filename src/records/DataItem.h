@@ -20,14 +20,14 @@ class TDataItem : public TCheckStringItem {
   void SetID(quint32 value) { FID = value; }
   QString Template() const { return FTemplate; }
   void SetTemplate(const QString& value) { FTemplate = value; }
-  TStringsCollection* TextList() const { return FTextList.get(); }
+  TStringsCollection* TextList() const { return &FTextList; }
   void SetTextList(TStringsCollection* value);
-  TBinaryCollection* BinaryList() const { return FBinaryList.get(); }
+  TBinaryCollection* BinaryList() const { return &FBinaryList; }
   void SetBinaryList(TBinaryCollection* value);
-  TTextNameList* GetDocuments() const { return FDocuments.get(); }
-  TTextNameList* Documents() const { return FDocuments.get(); }
-  TBinaryNameList* GetBinaries() const { return FBinaries.get(); }
-  TBinaryNameList* Binaries() const { return FBinaries.get(); }
+  TTextNameList* GetDocuments() const { return &FDocuments; }
+  TTextNameList* Documents() const { return &FDocuments; }
+  TBinaryNameList* GetBinaries() const { return &FBinaries; }
+  TBinaryNameList* Binaries() const { return &FBinaries; }
 
   // Named texts; a name finds the first entry of exactly that name.
   void AddDocument(const QString& name, const QString& data);
@@ -53,10 +53,12 @@ class TDataItem : public TCheckStringItem {
  private:
   quint32 FID = 0;
   QString FTemplate;
-  std::unique_ptr<TStringsCollection> FTextList;
-  std::unique_ptr<TTextNameList> FDocuments;
-  std::unique_ptr<TBinaryCollection> FBinaryList;
-  std::unique_ptr<TBinaryNameList> FBinaries;
+  // Held in the record, not each in a block of its own: a file holds thousands
+  // of records, and every allocation counts when they are read.
+  mutable TStringsCollection FTextList;
+  mutable TTextNameList FDocuments{&FTextList};
+  mutable TBinaryCollection FBinaryList;
+  mutable TBinaryNameList FBinaries{&FBinaryList};
 };
 
 }  // namespace records

@@ -23,10 +23,6 @@ bool PropInfo::IsWritable() const {
   return false;
 }
 
-bool SameTextAscii(const QByteArray& a, const QByteArray& b) {
-  return a.size() == b.size() && qstrnicmp(a.constData(), b.constData(), a.size()) == 0;
-}
-
 const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
   if (!FAllReady) {
     if (base) FAll = base->AllProps();
@@ -43,8 +39,13 @@ const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
   return FAll;
 }
 
-const PropInfo* ClassInfo::FindProp(const QByteArray& propName) const {
-  for (const PropInfo* p : AllProps())
+const PropInfo* ClassInfo::FindProp(QByteArrayView propName) const {
+  const std::vector<const PropInfo*>& props = AllProps();
+  // Streams spell names as declared. No two names differ in letter case only,
+  // so an exact match is the one match.
+  for (const PropInfo* p : props)
+    if (SameBytes(p->name, propName)) return p;
+  for (const PropInfo* p : props)
     if (SameTextAscii(p->name, propName)) return p;
   return nullptr;
 }

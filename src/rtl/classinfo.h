@@ -3,8 +3,10 @@
 // streamed properties, chained to its base class. The stream writer and reader
 // are driven by these tables only.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,7 +59,7 @@ struct ClassInfo {
   // a derived class declares again keeps the place of the first declaration.
   const std::vector<const PropInfo*>& AllProps() const;
   // Case-insensitive (ASCII) lookup in AllProps().
-  const PropInfo* FindProp(const QByteArray& propName) const;
+  const PropInfo* FindProp(QByteArrayView propName) const;
   bool InheritsFrom(const ClassInfo& other) const;
   bool IsComponentClass() const { return create != nullptr; }
 
@@ -173,7 +175,19 @@ void RegisterClasses(std::initializer_list<const ClassInfo*> infos);
 const ClassInfo* FindClass(const QString& name);
 void UnregisterAllClasses();  // for tests
 
-bool SameTextAscii(const QByteArray& a, const QByteArray& b);
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Equal but for the letter case of A to Z; inline, as the reader compares
+// property and class names with it all the time.
+inline bool SameTextAscii(QByteArrayView a, QByteArrayView b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
 
 }  // namespace rtl
 

@@ -12,7 +12,10 @@ const ClassInfo& TCollectionItem::StaticClassInfo() {
 }
 
 TCollectionItem::TCollectionItem(TCollection* collection) : FCollection(collection) {
-  if (collection) collection->FItems.push_back(this);
+  if (!collection) return;
+  // A record's named texts are a handful: one block for them, not four growing ones.
+  if (collection->FItems.capacity() == 0) collection->FItems.reserve(8);
+  collection->FItems.push_back(this);
 }
 
 TCollectionItem::~TCollectionItem() {

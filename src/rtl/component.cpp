@@ -59,8 +59,47 @@ TComponent* TComponent::FindComponent(const QString& name) const {
   return FNameIndex.value(NameKey(name), nullptr);
 }
 
+QString TComponent::NameKey(const QString& name) {
+  // Names are nearly always ASCII, whose folding is plain lower case; Qt's
+  // general folding costs more than the rest of naming a record.
+  bool upper = false;
+  for (const QChar c : name) {
+    if (c.unicode() >= 0x80) return name.toCaseFolded();
+    upper = upper || (c >= u'A' && c <= u'Z');
+  }
+  if (!upper) return name;
+  QString key(name.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(key.data());
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+  }
+  return key;
+}
+
+namespace {
+
+bool IsAsciiIdent(const QString& name, bool& ascii) {
+  ascii = true;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    if (c >= 0x80) {
+      ascii = false;
+      return false;
+    }
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (!(letter || (i > 0 && c >= u'0' && c <= u'9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TComponent::IsValidIdent(const QString& name) {
   if (name.isEmpty()) return false;
+  bool ascii = true;
+  const bool valid = IsAsciiIdent(name, ascii);
+  if (ascii) return valid;
   bool first = true;
   for (char32_t c : QStringView(name).toUcs4()) {
     const bool letter = QChar::isLetter(c) || c == U'_';
@@ -74,12 +113,13 @@ void TComponent::SetName(const QString& newName) {
   if (newName == FName) return;
   if (!newName.isEmpty() && !IsValidIdent(newName))
     throw EComponentError(Format(msg::InvalidName, {newName}));
-  if (FOwner && !newName.isEmpty() && NameKey(newName) != NameKey(FName) &&
-      FOwner->FindComponent(newName))
-    throw EComponentError(Format(msg::DuplicateName, {newName}));
   if (FOwner) {
-    if (!FName.isEmpty()) FOwner->FNameIndex.remove(NameKey(FName));
-    if (!newName.isEmpty()) FOwner->FNameIndex.insert(NameKey(newName), this);
+    const QString oldKey = FName.isEmpty() ? QString() : NameKey(FName);
+    const QString newKey = newName.isEmpty() ? QString() : NameKey(newName);
+    if (!newKey.isEmpty() && newKey != oldKey && FOwner->FNameIndex.contains(newKey))
+      throw EComponentError(Format(msg::DuplicateName, {newName}));
+    if (!oldKey.isEmpty()) FOwner->FNameIndex.remove(oldKey);
+    if (!newKey.isEmpty()) FOwner->FNameIndex.insert(newKey, this);
   }
   FName = newName;
 }

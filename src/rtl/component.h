@@ -55,7 +55,8 @@ class TComponent : public TPersistent {
   static bool IsValidIdent(const QString& name);
 
  private:
-  static QString NameKey(const QString& name) { return name.toCaseFolded(); }
+  // The name case-folded: the key of FNameIndex.
+  static QString NameKey(const QString& name);
 
   TComponent* FOwner = nullptr;
   std::list<TComponent*>::iterator FOwnerPos;

@@ -44,28 +44,56 @@ bool GetStdev(const std::vector<quint8>* NumList, double& RStd) {
   return true;
 }
 
+bool GetSoukanTerms(const std::vector<qint32>& NumList, TSoukanTerms& RTerms) {
+  double LAvg = 0.0;
+  if (!GetNumAverage(&NumList, LAvg)) return false;
+  RTerms.Sa.resize(NumList.size());
+  double LSum2 = 0.0;
+  for (size_t i = 0; i < NumList.size(); ++i) {
+    const double Sa = static_cast<double>(NumList[i] - static_cast<long double>(LAvg));
+    RTerms.Sa[i] = Sa;
+    LSum2 = static_cast<double>(LSum2 + static_cast<long double>(Sa) * Sa);
+  }
+  RTerms.SumSq = LSum2;
+  RTerms.Norm = std::sqrt(LSum2);
+  return true;
+}
+
+double SoukanR(const TSoukanTerms& x, const TSoukanTerms& y) {
+  double LSumXY = 0.0;
+  for (size_t i = 0; i < x.Sa.size(); ++i)
+    LSumXY = static_cast<double>(LSumXY + static_cast<long double>(x.Sa[i]) * y.Sa[i]);
+  // All-equal values give 0 / 0: not-a-number, never greater than anything.
+  return static_cast<double>(static_cast<long double>(LSumXY) /
+                             std::sqrt(static_cast<long double>(x.SumSq) * y.SumSq));
+}
+
+double SoukanEstimate(const TSoukanTerms& x, const TSoukanTerms& y) {
+  // Four independent sums in plain double precision keep the processor busy.
+  const size_t n = x.Sa.size();
+  const double* a = x.Sa.data();
+  const double* b = y.Sa.data();
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i] * b[i];
+  return ((s0 + s1) + (s2 + s3)) / (x.Norm * y.Norm);
+}
+
 bool GetSoukanR(const std::vector<qint32>* NumListX, const std::vector<qint32>* NumListY,
                 double& RRk) {
   if (NumListX == nullptr || NumListY == nullptr) return false;
   const size_t count = NumListX->size();
   if (count != NumListY->size() || count == 0) return false;
-  double LAvgX = 0.0;
-  double LAvgY = 0.0;
-  GetNumAverage(NumListX, LAvgX);
-  GetNumAverage(NumListY, LAvgY);
-  double LSumXY = 0.0;
-  double LSumX2 = 0.0;
-  double LSumY2 = 0.0;
-  for (size_t i = 0; i < count; ++i) {
-    const double SaX = static_cast<double>((*NumListX)[i] - static_cast<long double>(LAvgX));
-    const double SaY = static_cast<double>((*NumListY)[i] - static_cast<long double>(LAvgY));
-    LSumXY = static_cast<double>(LSumXY + static_cast<long double>(SaX) * SaY);
-    LSumX2 = static_cast<double>(LSumX2 + static_cast<long double>(SaX) * SaX);
-    LSumY2 = static_cast<double>(LSumY2 + static_cast<long double>(SaY) * SaY);
-  }
-  // All-equal values give 0 / 0: not-a-number, never greater than anything.
-  RRk = static_cast<double>(static_cast<long double>(LSumXY) /
-                            std::sqrt(static_cast<long double>(LSumX2) * LSumY2));
+  TSoukanTerms x, y;
+  GetSoukanTerms(*NumListX, x);
+  GetSoukanTerms(*NumListY, y);
+  RRk = SoukanR(x, y);
   return true;
 }
 

@@ -20,4 +20,23 @@ bool GetStdev(const std::vector<quint8>* NumList, double& RStd);
 bool GetSoukanR(const std::vector<qint32>* NumListX, const std::vector<qint32>* NumListY,
                 double& RRk);
 
+// One list's share of GetSoukanR, for a list correlated with many others.
+struct TSoukanTerms {
+  std::vector<double> Sa;  // each value's deviation from the mean
+  double SumSq = 0.0;      // the sum of the squared deviations
+  double Norm = 0.0;       // its square root, for SoukanEstimate
+};
+// False when the list is empty. The sum is a 32-bit integer: overflow raises
+// rtl::EIntOverflow, as GetNumAverage does.
+bool GetSoukanTerms(const std::vector<qint32>& NumList, TSoukanTerms& RTerms);
+// GetSoukanR's coefficient, bit for bit, from the terms of two lists of the same
+// non-zero count.
+double SoukanR(const TSoukanTerms& x, const TSoukanTerms& y);
+// SoukanR within kSoukanSlack, several times faster: a coefficient that cannot
+// exceed a bound is recognised without the extended-precision sum.
+double SoukanEstimate(const TSoukanTerms& x, const TSoukanTerms& y);
+// The estimate and the coefficient both lie within 60 units in the last place
+// of the true value (by the Cauchy-Schwarz inequality); this is far beyond that.
+inline constexpr double kSoukanSlack = 1e-9;
+
 }  // namespace util

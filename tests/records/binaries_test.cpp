@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include "records/Book.h"
 #include "rtl/errors.h"
 

@@ -153,3 +153,93 @@ TEST(GetSoukanR, ConstantListGivesNotANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coefficient computed straight from the two lists, the way the terms split it.
+double DirectSoukanR(const Ints& x, const Ints& y) {
+  double ax = 0.0, ay = 0.0;
+  GetNumAverage(&x, ax);
+  GetNumAverage(&y, ay);
+  double sxy = 0.0, sx2 = 0.0, sy2 = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double dx = static_cast<double>(x[i] - static_cast<long double>(ax));
+    const double dy = static_cast<double>(y[i] - static_cast<long double>(ay));
+    sxy = static_cast<double>(sxy + static_cast<long double>(dx) * dy);
+    sx2 = static_cast<double>(sx2 + static_cast<long double>(dx) * dx);
+    sy2 = static_cast<double>(sy2 + static_cast<long double>(dy) * dy);
+  }
+  return static_cast<double>(static_cast<long double>(sxy) /
+                             std::sqrt(static_cast<long double>(sx2) * sy2));
+}
+
+// Lists of pixel sums, of wild values, nearly equal ones and constant ones.
+std::vector<Ints> SampleLists() {
+  std::vector<Ints> lists;
+  quint32 seed = 7;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int n : {27, 27, 27, 27, 10, 3, 31}) {
+    for (const qint32 range : {70126, 2, 1000000, 40000000}) {
+      Ints list;
+      for (int i = 0; i < n; ++i) list.push_back(static_cast<qint32>(next() % range) - range / 3);
+      lists.push_back(list);
+    }
+  }
+  lists.push_back(Ints(27, 9));
+  Ints base = lists[0];
+  for (qint32& v : base) v += 1;  // nearly the first list
+  lists.push_back(base);
+  return lists;
+}
+
+TEST(SoukanTerms, GiveTheDirectCoefficientBitForBit) {
+  const std::vector<Ints> lists = SampleLists();
+  int compared = 0;
+  for (const Ints& x : lists) {
+    for (const Ints& y : lists) {
+      if (x.size() != y.size()) continue;
+      double r = kUntouched;
+      ASSERT_TRUE(GetSoukanR(&x, &y, r));
+      const double direct = DirectSoukanR(x, y);
+      util::TSoukanTerms tx, ty;
+      ASSERT_TRUE(util::GetSoukanTerms(x, tx));
+      ASSERT_TRUE(util::GetSoukanTerms(y, ty));
+      const double split = util::SoukanR(tx, ty);
+      if (std::isnan(direct)) {
+        EXPECT_TRUE(std::isnan(r) && std::isnan(split));
+      } else {
+        EXPECT_EQ(r, direct);
+        EXPECT_EQ(split, direct);
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
+TEST(SoukanEstimate, StaysFarInsideTheSlack) {
+  const std::vector<Ints> lists = SampleLists();
+  for (const Ints& x : lists) {
+    for (const Ints& y : lists) {
+      if (x.size() != y.size()) continue;
+      util::TSoukanTerms tx, ty;
+      util::GetSoukanTerms(x, tx);
+      util::GetSoukanTerms(y, ty);
+      const double exact = util::SoukanR(tx, ty);
+      const double estimate = util::SoukanEstimate(tx, ty);
+      EXPECT_EQ(std::isnan(exact), std::isnan(estimate));
+      if (!std::isnan(exact)) {
+        EXPECT_LE(std::fabs(exact - estimate), util::kSoukanSlack / 1e4);
+      }
+    }
+  }
+}
+
+TEST(SoukanTerms, EmptyListGivesNoneAndOverflowRaises) {
+  util::TSoukanTerms terms;
+  EXPECT_FALSE(util::GetSoukanTerms(Ints{}, terms));
+  EXPECT_THROW(util::GetSoukanTerms(Ints{std::numeric_limits<qint32>::max(), 1}, terms),
+               rtl::EIntOverflow);
+}
+
+}  // namespace
