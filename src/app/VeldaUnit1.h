@@ -18,6 +18,7 @@
 #include "battles/Formation.h"
 #include "rtl/component.h"
 #include "rtl/errors.h"
+#include "rtl/textfile.h"
 
 class QAction;
 class QLabel;
@@ -297,7 +298,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button32Click(QObject* Sender);
   void Button33Click(QObject* Sender);
   void MakeTreeViewByCSV();
-  std::optional<std::vector<QStringList>> ReadBuildLines(const QString& fileName);
+  std::optional<rtl::TCsvLines> ReadBuildLines(const QString& fileName);
 
   // ------------------------------------------------------------ error report
   // Runs one handler: an error it raises ends it and is shown by the default

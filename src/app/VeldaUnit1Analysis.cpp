@@ -28,7 +28,12 @@ namespace {
 using analysis::CharaCandidates;
 using analysis::TParaCandidate;
 
-QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
+// The clipboard's picture, refused above the cap before it replaces anything.
+QImage ClipboardBitmap() {
+  QImage image = QGuiApplication::clipboard()->image();
+  rtl::CheckPictureSize(image.size());
+  return image;
+}
 
 // Empties the control; a picture, when there is one, sets its size and is shown 1:1.
 void ShowImage(TImageControl* control, const QImage& image) {

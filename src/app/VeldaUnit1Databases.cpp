@@ -13,6 +13,7 @@
 #include "rtl/datamodule.h"
 #include "rtl/files.h"
 #include "rtl/textfile.h"
+#include "tools/CsvBuilds.h"
 
 namespace app {
 
@@ -210,16 +211,14 @@ void TForm1::AddExampleItem(QObject* Sender) {
   const QString csv = DatabasePath(kCharaCsv);
   if (!book || !QFileInfo(csv).isFile()) return;
   TWaitCursor wait;
-  const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
-  for (const QStringList& fields : lines) {
-    if (fields.size() < 4) rtl::RaiseListIndexError(3);
-    const QString& name = fields[3];
-    Memo1->appendPlainText(name);
-    auto* record = new records::TRefItem(CharaContainer);
-    book->Add(record);
-    record->AddDocument(QStringLiteral("CharaName"), name);
-    record->SetSelected(true);
-  }
+  tools::WithinMemory(kCharaCsv, [&] {
+    rtl::TCsvLines lines(rtl::ReadTextFile(csv));
+    TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, lines.Count());
+    tools::ImportCharaNames(
+        lines, *book, *CharaContainer,
+        [this](const QString& name) { Memo1->appendPlainText(name); },
+        progress.Reporter(TProgress::TUnit::Lines));
+  });
 }
 
 void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "rtl/ansi.h"
+#include "rtl/bitmap.h"
 #include "rtl/errors.h"
 
 namespace records {
@@ -81,9 +82,8 @@ void TRefItem::GetRichTextByName(const QString& name, rtl::TMemoryStream& stream
 void TRefItem::GetBitmapByName(const QString& name, QImage& bitmap) const {
   TBinaryList* entry = FindBinary(name);
   if (!entry) return;
-  QImage image;
-  if (!image.loadFromData(entry->Binary()->Bytes()))
-    throw rtl::EInvalidImage(QStringLiteral("画像を読み込めません"));
+  const QImage image = rtl::DecodePicture(entry->Binary()->Bytes());
+  if (image.isNull()) throw rtl::EInvalidImage(QStringLiteral("画像を読み込めません"));
   bitmap = image;
 }
 

@@ -106,14 +106,23 @@ QString ResolveFileName(const QString& folder, const QString& fileName) {
   return JoinPath(folder, fileName);
 }
 
-QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
-  QFile file(path);
+namespace {
+
+void OpenForReading(QFile& file, const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {FullPath(path), file.errorString()}));
-  auto failed = [&file] {
-    return EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
-                      file.errorString());
-  };
+}
+
+EReadError ReadFailed(const QFile& file) {
+  return EReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") + file.errorString());
+}
+
+}  // namespace
+
+QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
+  QFile file(path);
+  OpenForReading(file, path);
+  auto failed = [&file] { return ReadFailed(file); };
   const qint64 size = file.size();
   // A pipe or a file that does not know its size is read as it comes.
   if (file.isSequential() || size <= 0) {
@@ -134,6 +143,15 @@ QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
     Report(progress, done, size);
   }
   bytes.truncate(static_cast<qsizetype>(done));
+  return bytes;
+}
+
+QByteArray ReadFilePart(const QString& path, qint64 offset, qint64 count) {
+  QFile file(path);
+  OpenForReading(file, path);
+  if (!file.seek(offset)) throw ReadFailed(file);
+  QByteArray bytes = file.read(count);
+  if (file.error() != QFileDevice::NoError) throw ReadFailed(file);
   return bytes;
 }
 
