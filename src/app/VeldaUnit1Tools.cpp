@@ -108,9 +108,17 @@ void TForm1::Button27Click(QObject* Sender) {
     TProgress progress(this, kBattleCsv, TProgress::TUnit::Lines, lines->Count());
     // The new book is built beside the old one, which a short line, a lack of
     // memory or an abandoned build leaves as it was.
+    // A formation is never empty and holds no break: the log takes them as one
+    // text, which the memo lays out once instead of once a line.
+    QString log;
     const std::unique_ptr<rtl::TDataModule> built = tools::BuildBattleDatabase(
-        *lines, [this](const QString& formation) { Memo1->AppendLine(formation); },
+        *lines,
+        [&log](const QString& formation) {
+          if (!log.isEmpty()) log += u'\n';
+          log += formation;
+        },
         progress.Reporter(TProgress::TUnit::Lines));
+    Memo1->AppendLine(log);
     lines.reset();
     if (!PartyContainer) CreatePartyContainer(Sender);
     // The import replaces the battle book, as a load does, so that recordings
