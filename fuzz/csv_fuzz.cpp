@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the CSV path: decoding, the line cut, both comma
-// splits, the integer conversion of each field, and both builds from the lines.
+// Feeds arbitrary bytes to the CSV path: decoding, the line cut (whole and one
+// line at a time), both comma splits, the integer conversion of each field, and
+// the builds from the lines.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "records/Book.h"
 #include "rtl/commasplit.h"
@@ -42,22 +44,35 @@ void Guarded(Build build) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static CurrentBook current;
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const std::vector<QString> lines = rtl::SplitLines(rtl::DecodeText(bytes));
+  const QString text = rtl::DecodeText(bytes);
+  const std::vector<QString> lines = rtl::SplitLines(text);
   std::vector<QStringList> rows;
   rows.reserve(lines.size());
   for (const QString& line : lines) {
     rows.push_back(rtl::SplitCommaStrict(line));
     for (const QString& field : rtl::SplitCommaLoose(line)) rtl::StrToIntDef(field, 0);
   }
+  // The lines taken one at a time, as the builds take them, are the same.
+  rtl::TCsvLines source(text);
+  if (source.Count() != static_cast<qint64>(rows.size())) std::abort();
+  QStringList fields;
+  for (const QStringList& row : rows)
+    if (!source.Next(fields) || fields != row) std::abort();
+  if (source.Next(fields)) std::abort();
   Guarded([&] {
     records::TRefItem* found = nullptr;
-    tools::BuildCharaDatabase(rows, current.book, found);
+    rtl::TCsvLines chara(text);
+    tools::BuildCharaDatabase(chara, current.book, found);
+  });
+  Guarded([&] {
+    rtl::TCsvLines battles(text);
+    tools::BuildBattleDatabase(battles, [](const QString&) {});
   });
   Guarded([&] {
     rtl::TDataModule container(nullptr);
     auto* book = new records::TBook(&container);
-    book->SetName(QStringLiteral("Book_ID2"));
-    tools::ImportBattleLines(rows, *book, container, [](const QString&) {});
+    rtl::TCsvLines names(text);
+    tools::ImportCharaNames(names, *book, container, [](const QString&) {});
   });
   return 0;
 }

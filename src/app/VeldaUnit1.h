@@ -25,6 +25,7 @@
 #include "rtl/component.h"
 #include "rtl/errors.h"
 #include "rtl/progress.h"
+#include "rtl/textfile.h"
 
 class QAction;
 class QKeyEvent;
@@ -381,7 +382,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button32Click(QObject* Sender);
   void Button33Click(QObject* Sender);
   void MakeTreeViewByCSV();
-  std::optional<std::vector<QStringList>> ReadBuildLines(const QString& fileName);
+  std::optional<rtl::TCsvLines> ReadBuildLines(const QString& fileName);
 
   // ------------------------------------------------------------ error report
   // Runs one handler: an error it raises ends it and is shown by the default

@@ -31,7 +31,12 @@ QString ShownFloat(long double value) {
   return rtl::FloatToStr(value, rtl::UserDecimalSeparator());
 }
 
-QImage ClipboardBitmap() { return QGuiApplication::clipboard()->image(); }
+// The clipboard's picture, refused above the cap before it replaces anything.
+QImage ClipboardBitmap() {
+  QImage image = QGuiApplication::clipboard()->image();
+  rtl::CheckPictureSize(image.size());
+  return image;
+}
 
 QString NotGazouParaMessage() {
   return QStringLiteral(

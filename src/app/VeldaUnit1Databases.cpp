@@ -14,6 +14,7 @@
 #include "rtl/datamodule.h"
 #include "rtl/files.h"
 #include "rtl/textfile.h"
+#include "tools/CsvBuilds.h"
 
 namespace app {
 
@@ -254,16 +255,23 @@ void TForm1::AddExampleItem(QObject* Sender) {
   if (!book || !QFileInfo(csv).isFile()) return;
   TWork work(TWork::TOnClose::Abandon);
   TWaitCursor wait;
-  const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
-  for (const QStringList& fields : lines) {
-    if (fields.size() < 4) rtl::RaiseListIndexError(3);
-    const QString& name = fields[3];
-    Memo1->appendPlainText(name);
-    auto* record = new records::TRefItem(CharaContainer);
-    book->Add(record);
-    record->AddDocument(QStringLiteral("CharaName"), name);
-    record->SetSelected(true);
-  }
+  // The names go to the log as one text, which the memo lays out once instead
+  // of once a line; also when a short line stops the import.
+  QStringList names;
+  struct TLogNames {
+    TMemo* Memo;
+    QStringList& Names;
+    ~TLogNames() {
+      if (!Names.isEmpty()) Memo->appendPlainText(Names.join(u'\n'));
+    }
+  } logNames{Memo1, names};
+  tools::WithinMemory(kCharaCsv, [&] {
+    rtl::TCsvLines lines(rtl::ReadTextFile(csv));
+    TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, lines.Count());
+    tools::ImportCharaNames(
+        lines, *book, *CharaContainer, [&names](const QString& name) { names << name; },
+        progress.Reporter(TProgress::TUnit::Lines));
+  });
 }
 
 void TForm1::ReleaseDatabases() {

@@ -26,39 +26,42 @@ const QString kBattleCsv = QStringLiteral("battle.csv");
 // The lines of the CSV file beside the executable that a build replaces a
 // database with; nullopt when there is no such file, and for an empty file,
 // which is refused with a message instead of emptying the database.
-std::optional<std::vector<QStringList>> TForm1::ReadBuildLines(const QString& fileName) {
+std::optional<rtl::TCsvLines> TForm1::ReadBuildLines(const QString& fileName) {
   const QString path = DatabasePath(fileName);
   if (!QFileInfo(path).isFile()) return std::nullopt;
-  std::vector<QStringList> lines;
+  std::optional<rtl::TCsvLines> lines;
   {
     TWaitCursor wait;
-    lines = rtl::ReadCsvFile(path);
+    lines.emplace(rtl::ReadTextFile(path));
+    if (lines->Count() > 0) return lines;
   }
-  if (!lines.empty()) return lines;
   // The box comes with the ordinary cursor.
   Dialogs().ShowMessage(this, tools::EmptyCsvMessage(fileName));
   return std::nullopt;
 }
 
 void TForm1::Button1Click(QObject* Sender) {
-  const std::optional<std::vector<QStringList>> lines = ReadBuildLines(kCharaCsv);
-  if (!lines) return;
-  TWork work(TWork::TOnClose::Abandon);
-  TWaitCursor wait;
-  TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, 0);
-  // The build goes into a container of its own: a short line stops it before
-  // anything is written or replaced.
-  const std::unique_ptr<rtl::TDataModule> built = tools::BuildCharaDatabase(
-      *lines, DBook, DChara, progress.Reporter(TProgress::TUnit::Lines));
-  // The database of the last close goes into the backups: a build from the
-  // wrong list drops every character it does not name, with its parameters.
-  work.MustFinish();
-  KeepCharaDatabaseAsBackup();
-  persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")), built.get());
-  CharaDatabaseReplaced();
-  // Only the character database is read again: the battles recorded since
-  // start stay in memory. The reload finds the picked character again by name.
-  LoadCharaDatabase(Sender);
+  tools::WithinMemory(kCharaCsv, [&] {
+    std::optional<rtl::TCsvLines> lines = ReadBuildLines(kCharaCsv);
+    if (!lines) return;
+    TWork work(TWork::TOnClose::Abandon);
+    TWaitCursor wait;
+    TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, lines->Count());
+    // The build goes into a container of its own: a short line stops it before
+    // anything is written or replaced.
+    const std::unique_ptr<rtl::TDataModule> built = tools::BuildCharaDatabase(
+        *lines, DBook, DChara, progress.Reporter(TProgress::TUnit::Lines));
+    lines.reset();
+    // The database of the last close goes into the backups: a build from the
+    // wrong list drops every character it does not name, with its parameters.
+    work.MustFinish();
+    KeepCharaDatabaseAsBackup();
+    persistence::WriteComponentResFile(DatabasePath(QStringLiteral("chara.dfm")), built.get());
+    CharaDatabaseReplaced();
+    // Only the character database is read again: the battles recorded since
+    // start stay in memory. The reload finds the picked character again by name.
+    LoadCharaDatabase(Sender);
+  });
 }
 
 void TForm1::MakeTreeViewByCSV() {
@@ -66,19 +69,22 @@ void TForm1::MakeTreeViewByCSV() {
   if (!QFileInfo(csv).isFile()) return;
   TWork work(TWork::TOnClose::Abandon);
   TWaitCursor wait;
-  TCharaTreeBuilder builder(TreeView1);
-  const std::vector<QStringList> lines = rtl::ReadCsvFile(csv);
-  TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, static_cast<qint64>(lines.size()));
-  qint64 done = 0;
-  for (const QStringList& fields : lines) {
-    // In field order, so that a short line reports its first missing field.
-    const QString& g1 = tools::CsvField(fields, 0);
-    const QString& g2 = tools::CsvField(fields, 1);
-    const QString& g3 = tools::CsvField(fields, 2);
-    const QString& name = tools::CsvField(fields, 3);
-    builder.Add(g1, g2, g3, name);
-    progress.Step(++done);
-  }
+  tools::WithinMemory(kCharaCsv, [&] {
+    TCharaTreeBuilder builder(TreeView1);
+    rtl::TCsvLines lines(rtl::ReadTextFile(csv));
+    TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, lines.Count());
+    qint64 done = 0;
+    QStringList fields;
+    while (lines.Next(fields)) {
+      // In field order, so that a short line reports its first missing field.
+      const QString& g1 = tools::CsvField(fields, 0);
+      const QString& g2 = tools::CsvField(fields, 1);
+      const QString& g3 = tools::CsvField(fields, 2);
+      const QString& name = tools::CsvField(fields, 3);
+      builder.Add(g1, g2, g3, name);
+      progress.Step(++done);
+    }
+  });
 }
 
 void TForm1::Button30Click(QObject*) {
@@ -100,27 +106,32 @@ void TForm1::Button21Click(QObject* Sender) {
     LoadingExecute(Sender);
 }
 
-void TForm1::Button27Click(QObject*) {
-  const std::optional<std::vector<QStringList>> read = ReadBuildLines(kBattleCsv);
-  if (!read) return;
-  TWork work(TWork::TOnClose::Abandon);
-  TWaitCursor wait;
-  const std::vector<QStringList>& lines = *read;
-  // Every line is checked before the battle book is touched.
-  tools::CheckBattleLines(lines);
-  TProgress progress(this, kBattleCsv, TProgress::TUnit::Lines, static_cast<qint64>(lines.size()));
-  // The import replaces the battle book, as a load does, so that recordings
-  // after it land in the book that the next start reads. It is made aside and
-  // takes the old one's place at the end: work cut short leaves the old one.
-  auto built = std::make_unique<rtl::TDataModule>(this);
-  auto* book = new records::TBook(built.get());
-  book->SetName(QStringLiteral("Book_ID2"));
-  tools::ImportBattleLines(
-      lines, *book, *built, [this](const QString& formation) { Memo1->AppendLine(formation); },
-      progress.Reporter(TProgress::TUnit::Lines));
-  delete PartyContainer;
-  PartyContainer = built.release();
-  BBook = book;
+void TForm1::Button27Click(QObject* Sender) {
+  tools::WithinMemory(kBattleCsv, [&] {
+    std::optional<rtl::TCsvLines> lines = ReadBuildLines(kBattleCsv);
+    if (!lines) return;
+    TWork work(TWork::TOnClose::Abandon);
+    TWaitCursor wait;
+    TProgress progress(this, kBattleCsv, TProgress::TUnit::Lines, lines->Count());
+    // The new book is built beside the old one, which a short line, a lack of
+    // memory or an abandoned build leaves as it was.
+    // A formation is never empty and holds no break: the log takes them as one
+    // text, which the memo lays out once instead of once a line.
+    QString log;
+    const std::unique_ptr<rtl::TDataModule> built = tools::BuildBattleDatabase(
+        *lines,
+        [&log](const QString& formation) {
+          if (!log.isEmpty()) log += u'\n';
+          log += formation;
+        },
+        progress.Reporter(TProgress::TUnit::Lines));
+    Memo1->AppendLine(log);
+    lines.reset();
+    if (!PartyContainer) CreatePartyContainer(Sender);
+    // The import replaces the battle book, as a load does, so that recordings
+    // after it land in the book that the next start reads.
+    BBook = tools::ReplaceBook(*PartyContainer, *built, QStringLiteral("Book_ID2"));
+  });
 }
 
 void TForm1::Button32Click(QObject*) {

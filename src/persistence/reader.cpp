@@ -38,6 +38,11 @@ rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root,
   return reader.ReadRootComponent(root);
 }
 
+void CheckStreamSignature(QByteArrayView head) {
+  TStreamReader reader(head);
+  reader.ReadSignature();
+}
+
 void TStreamReader::ReadSignature() {
   // Data that ends before four bytes is a read error, like any early end.
   if (std::memcmp(FIn.Take(4), kFilerSignature, 4) != 0) RaiseInvalidStream();

@@ -31,6 +31,10 @@ class TStreamReader final : public rtl::TReader {
       : FIn(data), FOwner(owner) {}
   explicit TStreamReader(QByteArray&&) = delete;
 
+  // The four signature bytes: data that ends before them is the read error,
+  // other bytes the invalid-stream error.
+  void ReadSignature();
+
   // Reads the whole stream into root, renames root by the stored name, resolves
   // references and calls Loaded. Returns root.
   rtl::TComponent* ReadRootComponent(rtl::TComponent* root);
@@ -76,7 +80,6 @@ class TStreamReader final : public rtl::TReader {
     std::vector<rtl::TCollectionItem*> items;  // collection items it was read inside
   };
 
-  void ReadSignature();
   void RenameRoot(const QString& name);
   void ReadBody(rtl::TComponent* component);
   void ReadChildComponent(rtl::TComponent* parent);
@@ -110,5 +113,8 @@ class TStreamReader final : public rtl::TReader {
 // Reads a component stream into root (which must exist) and returns root.
 rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root,
                                      const QByteArray* owner = nullptr);
+// Raises the error that reading a stream that begins with head would raise at
+// its signature, if any.
+void CheckStreamSignature(QByteArrayView head);
 
 }  // namespace persistence

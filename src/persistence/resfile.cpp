@@ -1,5 +1,6 @@
 #include "resfile.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -135,8 +136,18 @@ void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) 
   rtl::WriteFileAtomically(fileName, ComponentToResourceImage(container).Pieces());
 }
 
+void CheckResourceFileHead(const QString& fileName) {
+  // A pipe or a device is read as it comes, once.
+  if (!QFileInfo(fileName).isFile()) return;
+  const QByteArray head = rtl::ReadFilePart(fileName, 0, kNameAt + kNameBuffer);
+  const qsizetype offset = ResourceStreamOffset(head);
+  CheckStreamSignature(rtl::ReadFilePart(fileName, offset, 4));
+}
+
 void ReadComponentResFile(const QString& fileName, rtl::TComponent* container,
                           const rtl::TProgressReport& bytesRead) {
+  // Bytes that are no database are refused from their first few, never read whole.
+  CheckResourceFileHead(fileName);
   const QByteArray bytes = rtl::ReadWholeFile(fileName, bytesRead);
   ResourceToComponent(bytes, container, &bytes);
 }

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <vector>
 
 #include "rtl/component.h"
@@ -37,8 +36,12 @@ qsizetype ResourceStreamOffset(QByteArrayView resource);
 // Creates or replaces the file (through a temporary file renamed over it) with
 // the resource image of container.
 void WriteComponentResFile(const QString& fileName, rtl::TComponent* container);
-// Reads the whole file once, reporting the bytes read, and then the resource
-// image into container.
+// Reads the header and the stream's signature from the file's first bytes and
+// raises the error that reading the whole file would raise at them.
+void CheckResourceFileHead(const QString& fileName);
+// Checks the file's head first (CheckResourceFileHead), so that a file that is
+// no database is never read whole. Then reads the whole file once, reporting the bytes read, and
+// then the resource image into container.
 void ReadComponentResFile(const QString& fileName, rtl::TComponent* container,
                           const rtl::TProgressReport& bytesRead = {});
 

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "Book.h"
+#include "rtl/bitmap.h"
 #include "rtl/errors.h"
 
 namespace records {
@@ -21,9 +22,8 @@ void TRefItem::SetBitmapByName(const QString& name, const QImage& bitmap) {
 void TRefItem::GetBitmapByName(const QString& name, QImage& bitmap) const {
   TBinaryList* entry = FindBinary(name);
   if (!entry) return;
-  QImage image;
-  if (!image.loadFromData(entry->Binary()->Bytes()))
-    throw rtl::EInvalidImage(QStringLiteral("画像を読み込めません"));
+  const QImage image = rtl::DecodePicture(entry->Binary()->Bytes());
+  if (image.isNull()) throw rtl::EInvalidImage(QStringLiteral("画像を読み込めません"));
   bitmap = image;
 }
 

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +86,39 @@ bool PixelsFit(const QByteArray& bytes) {
     default:
       return true;
   }
+}
+
+// Qt's own decoding limit holds for the whole process and refuses pictures
+// below our cap (128 MB by default). A reader whose picture has passed the cap
+// gets what it needs, at most 8 bytes a pixel, for its one read; everything
+// runs on the window's thread, so no other decoding sees the raised limit.
+class TAllocationForRead {
+ public:
+  explicit TAllocationForRead(const QSize& size) : FPrevious(QImageReader::allocationLimit()) {
+    if (FPrevious == 0 || !size.isValid()) return;
+    const qint64 needed = (qint64(size.width()) * size.height() * 8 >> 20) + 1;
+    if (needed > FPrevious) QImageReader::setAllocationLimit(static_cast<int>(needed));
+  }
+  ~TAllocationForRead() { QImageReader::setAllocationLimit(FPrevious); }
+  TAllocationForRead(const TAllocationForRead&) = delete;
+  TAllocationForRead& operator=(const TAllocationForRead&) = delete;
+
+ private:
+  int FPrevious;
+};
+
+// The size check before the read and, for a reader that cannot tell the size
+// beforehand, after it (Qt's own limit then bounds the decoding).
+QImage ReadCappedPicture(QImageReader& reader) {
+  const QSize size = reader.size();
+  CheckPictureSize(size);
+  QImage image;
+  {
+    TAllocationForRead allocation(size);
+    image = reader.read();
+  }
+  CheckPictureSize(image.size());
+  return image;
 }
 
 QImage MakeImage(int width, int height, const QColor& fill) {
@@ -215,9 +247,9 @@ void TBitmap::LoadFromBytes(const QByteArray& bytes) {
     FImage = QImage();
     return;
   }
-  QImage decoded;
-  if (!PixelsFit(bytes) || !decoded.loadFromData(bytes, "BMP") || decoded.isNull())
-    throw EInvalidGraphic(QString::fromUtf8(kInvalidBitmap));
+  if (!PixelsFit(bytes)) throw EInvalidGraphic(QString::fromUtf8(kInvalidBitmap));
+  const QImage decoded = DecodePicture(bytes, "BMP");
+  if (decoded.isNull()) throw EInvalidGraphic(QString::fromUtf8(kInvalidBitmap));
   FImage = decoded.convertToFormat(QImage::Format_BGR888);
 }
 
@@ -233,6 +265,20 @@ void TBitmap::LoadFromStream(TMemoryStream& stream) {
   stream.SetPosition(stream.Size());
 }
 
+void CheckPictureSize(const QSize& size) {
+  if (qint64(size.width()) * size.height() > kMaxPicturePixels && size.width() > 0 &&
+      size.height() > 0)
+    throw EPictureTooLarge(TooLargeImageMessage(size));
+}
+
+QImage DecodePicture(const QByteArray& bytes, const char* format) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  return ReadCappedPicture(reader);
+}
+
 QString TooLargeImageMessage(const QSize& size) {
   return QStringLiteral("画像が大きすぎるため読み込めません（%1 × %2 ピクセル）")
       .arg(size.width())
@@ -246,7 +292,7 @@ TBitmap DecodeStoredPicture(const QByteArray& bytes) {
   } catch (const EInvalidGraphic&) {
     // A damaged BMP file image stays refused: the guess would read it as BMP again.
     if (!PixelsFit(bytes)) throw;
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = DecodePicture(bytes);
     if (image.isNull()) throw;
     picture = TBitmap(image);
   }
@@ -260,15 +306,13 @@ QImage ReadImageFile(const QString& fileName, QString& reason) {
   }
   QImageReader reader(fileName);
   reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (qint64(size.width()) * size.height() > kMaxPicturePixels) {
-    reason = TooLargeImageMessage(size);
+  QImage image;
+  try {
+    image = ReadCappedPicture(reader);
+  } catch (const EPictureTooLarge& error) {
+    reason = error.Message();
     return QImage();
   }
-  // Qt's own decoding limit (process-wide) would refuse pictures below ours:
-  // raise it to what our largest picture needs at up to 8 bytes a pixel.
-  QImageReader::setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)));
-  const QImage image = reader.read();
   if (image.isNull()) reason = QStringLiteral("画像として読み込めません");
   return image;
 }

@@ -23,9 +23,19 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
-// The largest picture, in pixels, that the program reads from a file or
-// redraws: a 64-megapixel picture takes 192 MB at 24 bits per pixel.
+// A picture with more pixels than the program takes in.
+class EPictureTooLarge : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The largest picture, in pixels, that the program takes in (from a file, the
+// clipboard or a stored screenshot) or redraws: a 64-megapixel picture takes
+// 192 MB at 24 bits per pixel.
 inline constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+
+// Raises EPictureTooLarge with TooLargeImageMessage for a picture above kMaxPicturePixels.
+void CheckPictureSize(const QSize& size);
 
 class TBitmap {
  public:
@@ -59,7 +69,8 @@ class TBitmap {
   // The same picture as a 24-bit bottom-up BMP file image; an empty bitmap gives no bytes.
   QByteArray SaveToBytes() const;
   // Replaces the picture by a BMP file image (any BMP that Qt decodes); no bytes give
-  // an empty bitmap, anything else raises EInvalidGraphic and leaves the bitmap unchanged.
+  // an empty bitmap, a picture above the cap raises EPictureTooLarge, anything
+  // else EInvalidGraphic; on failure the bitmap is unchanged.
   void LoadFromBytes(const QByteArray& bytes);
   // Stream forms: writing goes at the stream's position, reading takes the rest of the stream.
   void SaveToStream(TMemoryStream& stream) const;
@@ -72,9 +83,14 @@ class TBitmap {
   QImage FImage;  // always Format_BGR888 or null
 };
 
+// Decodes encoded picture bytes in the given format (any that Qt knows when
+// none is given): EPictureTooLarge for a picture above the cap, judged from its
+// header before any pixel is decoded; a null image for bytes that are no picture.
+QImage DecodePicture(const QByteArray& bytes, const char* format = nullptr);
+
 // A stored screenshot: a BMP file image, or another format Qt decodes (another
 // copy of the system may have stored one). No bytes give an empty bitmap; bytes
-// that are no picture raise EInvalidGraphic.
+// that are no picture raise EInvalidGraphic, a picture above the cap EPictureTooLarge.
 TBitmap DecodeStoredPicture(const QByteArray& bytes);
 
 // Reads an image file in any format Qt decodes, turned upright as its metadata

@@ -1,9 +1,9 @@
 #pragma once
 // Error classes of the run-time library. Every failure is an exception that
 // carries the Japanese message shown to the user.
+#include <QByteArray>
 #include <QString>
 #include <exception>
-#include <QByteArray>
 
 namespace rtl {
 
@@ -46,6 +46,7 @@ RTL_ERROR_CLASS(EFOpenError, EStreamError)
 RTL_ERROR_CLASS(EFCreateError, EStreamError)
 RTL_ERROR_CLASS(EIniFileError, Exception)
 RTL_ERROR_CLASS(EGeneralError, Exception)
+RTL_ERROR_CLASS(EOutOfMemory, Exception)
 
 #undef RTL_ERROR_CLASS
 

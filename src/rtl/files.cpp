@@ -126,14 +126,25 @@ QString ResolveFileName(const QString& folder, const QString& fileName) {
   return JoinPath(folder, fileName);
 }
 
-QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
-  QFile file(path);
+namespace {
+
+void OpenForReading(QFile& file, const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(msg::FOpenError, {ShownPath(path), file.errorString()}));
-  auto failed = [&file] {
-    return EFileReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
-                          file.errorString());
-  };
+}
+
+// The system failed a read: the disk, not the file's content.
+EFileReadError ReadFailed(const QFile& file) {
+  return EFileReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
+                        file.errorString());
+}
+
+}  // namespace
+
+QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
+  QFile file(path);
+  OpenForReading(file, path);
+  auto failed = [&file] { return ReadFailed(file); };
   if (const int error = InjectedFault(FileStep::Read, path))
     throw EFileReadError(QString::fromUtf8(msg::ReadError) + QStringLiteral(": ") +
                          native::SystemMessage(error));
@@ -157,6 +168,15 @@ QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress) {
     Report(progress, done, size);
   }
   bytes.truncate(static_cast<qsizetype>(done));
+  return bytes;
+}
+
+QByteArray ReadFilePart(const QString& path, qint64 offset, qint64 count) {
+  QFile file(path);
+  OpenForReading(file, path);
+  if (!file.seek(offset)) throw ReadFailed(file);
+  QByteArray bytes = file.read(count);
+  if (file.error() != QFileDevice::NoError) throw ReadFailed(file);
   return bytes;
 }
 

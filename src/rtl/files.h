@@ -27,6 +27,10 @@ QString ShownPath(const QString& path, QChar dirMark);
 // Reports the bytes read so far.
 QByteArray ReadWholeFile(const QString& path, const TProgressReport& progress = {});
 
+// Up to count bytes of the file from offset on (fewer where it ends first),
+// with the errors of ReadWholeFile.
+QByteArray ReadFilePart(const QString& path, qint64 offset, qint64 count);
+
 // Writes to a temporary file beside the target, flushes it, renames it over
 // the target and flushes the folder entry; the target stays untouched on
 // failure. Raises EFCreateError when the file cannot be created (a target

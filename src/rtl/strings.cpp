@@ -5,19 +5,41 @@
 
 namespace rtl {
 
-std::vector<QString> SplitLines(const QString& text) {
-  std::vector<QString> lines;
-  const QChar* p = text.constData();
-  const qsizetype n = text.size();
-  qsizetype start = 0;
+bool TTextLines::Next(QString& line) {
+  const qsizetype n = FText.size();
+  if (FPos >= n) return false;
+  const QChar* p = FText.constData();
+  qsizetype i = FPos;
+  while (i < n && p[i] != u'\r' && p[i] != u'\n') ++i;
+  line = QString(p + FPos, i - FPos);
+  if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+  FPos = i + 1;
+  return true;
+}
+
+qint64 TTextLines::Count() const {
+  const QChar* p = FText.constData();
+  const qsizetype n = FText.size();
+  qint64 count = 0;
+  bool open = false;  // characters since the last break
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = p[i].unicode();
-    if (c != u'\r' && c != u'\n') continue;
-    lines.emplace_back(p + start, i - start);
+    if (c != u'\r' && c != u'\n') {
+      open = true;
+      continue;
+    }
+    ++count;
+    open = false;
     if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
-    start = i + 1;
   }
-  if (start < n) lines.emplace_back(p + start, n - start);
+  return count + (open ? 1 : 0);
+}
+
+std::vector<QString> SplitLines(const QString& text) {
+  std::vector<QString> lines;
+  TTextLines cut(text);
+  QString line;
+  while (cut.Next(line)) lines.push_back(std::move(line));
   return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // String lists: ordered lines, each optionally carrying an object.
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "persistent.h"
@@ -10,6 +11,21 @@ namespace rtl {
 // Splits a whole text into lines at CR LF, lone CR and lone LF; a break at the
 // very end starts no further line and the empty text gives none.
 std::vector<QString> SplitLines(const QString& text);
+
+// The lines of a text one at a time, cut as a string list's whole text cuts
+// them: at CR LF, a lone CR and a lone LF, with no line after a final break.
+class TTextLines {
+ public:
+  explicit TTextLines(QString text) : FText(std::move(text)) {}
+  // The next line; false after the last.
+  bool Next(QString& line);
+  // Lines in all, counted without cutting them.
+  qint64 Count() const;
+
+ private:
+  QString FText;
+  qsizetype FPos = 0;
+};
 
 class TStrings : public TPersistent {
   RTL_DECLARE_CLASS(TStrings)

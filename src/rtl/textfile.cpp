@@ -86,15 +86,36 @@ QString DecodeText(const QByteArray& bytes) {
   return DecodeAnsi(view);
 }
 
+QString ReadTextFile(const QString& path) { return DecodeText(ReadWholeFile(path)); }
+
+bool TCsvLines::Next(QStringList& fields) {
+  QString line;
+  if (!FLines.Next(line)) return false;
+  fields = SplitCommaStrict(line);
+  return true;
+}
+
+qint64 TCsvLines::Count() const {
+  if (FCount < 0) FCount = FLines.Count();
+  return FCount;
+}
+
+bool TCsvRows::Next(QStringList& fields) {
+  if (FNext >= FRows.size()) return false;
+  fields = FRows[FNext++];
+  return true;
+}
+
 std::vector<QString> ReadTextFileLines(const QString& path) {
-  return SplitLines(DecodeText(ReadWholeFile(path)));
+  return SplitLines(ReadTextFile(path));
 }
 
 std::vector<QStringList> ReadCsvFile(const QString& path) {
-  const std::vector<QString> lines = ReadTextFileLines(path);
+  TCsvLines lines(ReadTextFile(path));
   std::vector<QStringList> rows;
-  rows.reserve(lines.size());
-  for (const QString& line : lines) rows.push_back(SplitCommaStrict(line));
+  rows.reserve(static_cast<size_t>(lines.Count()));
+  QStringList fields;
+  while (lines.Next(fields)) rows.push_back(fields);
   return rows;
 }
 

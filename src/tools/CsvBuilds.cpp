@@ -14,6 +14,13 @@ std::unique_ptr<rtl::TDataModule> NewContainer(const QString& bookName, records:
   return container;
 }
 
+// Whether component lies in the tree under top: destroying top's book destroys it.
+bool InTree(const rtl::TComponent* component, const records::TKSNode* top) {
+  for (auto* node = dynamic_cast<const records::TKSNode*>(component); node; node = node->Parent())
+    if (node == top) return true;
+  return false;
+}
+
 }  // namespace
 
 const QString& CsvField(const QStringList& fields, int index) {
@@ -21,18 +28,11 @@ const QString& CsvField(const QStringList& fields, int index) {
   return fields[index];
 }
 
-void CheckCsvFields(const std::vector<QStringList>& lines, int first, int last) {
-  for (const QStringList& fields : lines)
-    for (int i = first; i <= last; ++i) CsvField(fields, i);
-}
-
 QString EmptyCsvMessage(const QString& fileName) {
   return fileName + QStringLiteral(" に行がないため、作成を中止します");
 }
 
-void CheckBattleLines(const std::vector<QStringList>& lines) { CheckCsvFields(lines, 1, 5); }
-
-std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringList>& lines,
+std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(rtl::TCsvSource& lines,
                                                      const records::TBook* currentBook,
                                                      records::TRefItem*& RFound,
                                                      const rtl::TProgressReport& progress) {
@@ -43,9 +43,10 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringLi
   const QHash<QString, records::TDataItem*> byName =
       currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
                   : QHash<QString, records::TDataItem*>();
-  const auto total = static_cast<qint64>(lines.size());
+  const qint64 total = lines.Count();
   qint64 done = 0;
-  for (const QStringList& fields : lines) {
+  QStringList fields;
+  while (lines.Next(fields)) {
     QString values[4];
     for (int i = 0; i < 4; ++i) values[i] = CsvField(fields, i);
     auto* record = new records::TRefItem(container.get());
@@ -61,27 +62,99 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringLi
   return container;
 }
 
-void ImportBattleLines(const std::vector<QStringList>& lines, records::TBook& book,
-                       rtl::TComponent& container,
-                       const std::function<void(const QString&)>& log,
-                       const rtl::TProgressReport& progress) {
-  CheckBattleLines(lines);
-  const auto total = static_cast<qint64>(lines.size());
+std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringList>& lines,
+                                                     const records::TBook* currentBook,
+                                                     records::TRefItem*& RFound,
+                                                     const rtl::TProgressReport& progress) {
+  rtl::TCsvRows rows(lines);
+  return BuildCharaDatabase(rows, currentBook, RFound, progress);
+}
+
+std::unique_ptr<rtl::TDataModule> BuildBattleDatabase(
+    rtl::TCsvSource& lines, const std::function<void(const QString&)>& log,
+    const rtl::TProgressReport& progress) {
+  records::TBook* book = nullptr;
+  std::unique_ptr<rtl::TDataModule> container = NewContainer(QStringLiteral("Book_ID2"), book);
+  const QString party = QStringLiteral("party");
+  const qint64 total = lines.Count();
   qint64 done = 0;
-  for (const QStringList& fields : lines) {
-    QStringList formation;
-    for (int i = 1; i <= 5; ++i) formation << CsvField(fields, i);
-    const QString party = formation.join(u',');
-    log(party);
-    auto* record = new records::TRefItem(&container);
-    book.Add(record);
-    record->AddDocument(QStringLiteral("party"), party);
+  QStringList fields;
+  while (lines.Next(fields)) {
+    QString formation = CsvField(fields, 1);
+    for (int i = 2; i <= 5; ++i) formation += u',' + CsvField(fields, i);
+    auto* record = new records::TRefItem(container.get());
+    book->Add(record);
+    record->AddDocument(party, formation);
     record->SetSelected(true);
     QString remarks;
     for (qsizetype i = 6; i < fields.size(); ++i) remarks += fields[i] + u',';
     record->AddDocument(QStringLiteral("Bikou"), remarks);
     rtl::Report(progress, ++done, total);
   }
+  // The formation is the record's first line, exactly as built.
+  records::TKSNode* top = book->Items();
+  for (int i = 0; i < top->Count(); ++i)
+    log(static_cast<records::TRefItem*>(top->Items(i))->FindText(party)->Strings()->Get(0));
+  return container;
+}
+
+std::unique_ptr<rtl::TDataModule> BuildBattleDatabase(
+    const std::vector<QStringList>& lines, const std::function<void(const QString&)>& log,
+    const rtl::TProgressReport& progress) {
+  rtl::TCsvRows rows(lines);
+  return BuildBattleDatabase(rows, log, progress);
+}
+
+void ImportCharaNames(rtl::TCsvSource& lines, records::TBook& book, rtl::TComponent& container,
+                      const std::function<void(const QString&)>& log,
+                      const rtl::TProgressReport& progress) {
+  records::TKSNode* top = book.Items();
+  const int before = top->Count();
+  const quint32 publishedID = book.PublishedID();
+  const qint64 total = lines.Count();
+  qint64 done = 0;
+  bool shortLine = false;
+  try {
+    QStringList fields;
+    while (lines.Next(fields)) {
+      if (fields.size() < 4) {
+        shortLine = true;
+        break;
+      }
+      const QString& name = fields[3];
+      log(name);
+      auto* record = new records::TRefItem(&container);
+      book.Add(record);
+      record->AddDocument(QStringLiteral("CharaName"), name);
+      record->SetSelected(true);
+      rtl::Report(progress, ++done, total);
+    }
+  } catch (...) {
+    // An abandoned import, or one out of memory, leaves the book as it was.
+    while (top->Count() > before) delete top->Items(top->Count() - 1);
+    book.SetPublishID(static_cast<qint32>(publishedID));
+    throw;
+  }
+  if (shortLine) rtl::RaiseListIndexError(3);
+}
+
+QString OutOfMemoryMessage(const QString& fileName) {
+  return QStringLiteral("メモリが足りないため、%1 からの作成を中止しました").arg(fileName);
+}
+
+records::TBook* ReplaceBook(rtl::TComponent& container, rtl::TComponent& built,
+                            const QString& bookName) {
+  auto* old = dynamic_cast<records::TBook*>(container.FindComponent(bookName));
+  records::TKSNode* oldTop = old ? old->Items() : nullptr;
+  for (const rtl::TComponent* component : built.Components()) {
+    const rtl::TComponent* holder = container.FindComponent(component->Name());
+    if (holder && holder != old && !InTree(holder, oldTop))
+      throw rtl::EComponentError(rtl::Format(rtl::msg::DuplicateName, {component->Name()}));
+  }
+  delete old;
+  const std::vector<rtl::TComponent*> moving(built.Components().begin(), built.Components().end());
+  for (rtl::TComponent* component : moving) container.InsertComponent(component);
+  return dynamic_cast<records::TBook*>(container.FindComponent(bookName));
 }
 
 std::unique_ptr<rtl::TDataModule> MakeRenumberedCopy(const records::TBook& book,

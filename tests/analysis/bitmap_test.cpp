@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <cstring>
 
@@ -292,6 +294,45 @@ TEST(TBitmap, StoredPicturesInEveryFormatQtDecodes) {
   ExpectProbe(rtl::DecodeStoredPicture(ProbeBitmap(4, 3).SaveToBytes()), 4, 3);
   EXPECT_TRUE(rtl::DecodeStoredPicture(QByteArray()).Empty());
   EXPECT_THROW(rtl::DecodeStoredPicture("no picture"), rtl::EInvalidGraphic);
+}
+
+// A run-length BMP of 11000 x 11000 whose runs could fill it, and a PNG of
+// that size: small files, refused by their headers before any pixel is decoded.
+TEST(TBitmap, StoredPicturesAboveTheCapAreRefusedByTheirSize) {
+  const int side = 11000;
+  QByteArray rle;
+  {
+    QDataStream out(&rle, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataAt = 14 + 40 + 1024;
+    const quint32 data = 1000000;
+    out.writeRawData("BM", 2);
+    out << quint32(dataAt + data) << quint16(0) << quint16(0) << dataAt;
+    out << quint32(40) << qint32(side) << qint32(side) << quint16(1) << quint16(8) << quint32(1)
+        << data << quint32(0) << quint32(0) << quint32(256) << quint32(0);
+    rle.append(QByteArray(1024, '\0'));
+    for (quint32 i = 0; i < data / 2; ++i) rle.append("\xFF\x00", 2);
+  }
+  QByteArray png;
+  {
+    QImage mono(side, side, QImage::Format_Mono);
+    mono.fill(0);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(mono.save(&buffer, "PNG"));
+  }
+  const int limit = QImageReader::allocationLimit();
+  for (const QByteArray& bytes : {rle, png}) {
+    try {
+      rtl::DecodeStoredPicture(bytes);
+      ADD_FAILURE() << bytes.left(4).toStdString();
+    } catch (const rtl::EPictureTooLarge& e) {
+      EXPECT_EQ(e.Message(), rtl::TooLargeImageMessage(QSize(side, side)));
+    }
+  }
+  rtl::TBitmap bitmap;
+  EXPECT_THROW(bitmap.LoadFromBytes(rle), rtl::EPictureTooLarge);
+  EXPECT_EQ(QImageReader::allocationLimit(), limit);
 }
 
 TEST(TBitmap, StreamFormsUseThePosition) {

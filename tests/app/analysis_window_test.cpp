@@ -2,6 +2,8 @@
 // adjustments, and storing and comparing icon parameters.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,21 @@ TEST_P(ScreenshotPair, PasteTakesTheClipboardBitmapIntoBothImages) {
   }
   EXPECT_EQ(Bar()->value(), 100);
   EXPECT_TRUE(form.Dialogs->Errors.empty());
+}
+
+TEST_P(ScreenshotPair, APictureAboveTheCapIsRefusedAndBothImagesStay) {
+  const rtl::TBitmap picture = Gradient(210, 70);
+  apptest::PutImageOnClipboard(picture);
+  Paste();
+  // One bit a pixel keeps the test small; the cap counts pixels.
+  QImage huge(9000, 9000, QImage::Format_Mono);
+  huge.fill(0);
+  QGuiApplication::clipboard()->setImage(huge);
+  Paste();
+  ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
+  EXPECT_EQ(form.Dialogs->Errors[0], rtl::TooLargeImageMessage(QSize(9000, 9000)));
+  for (TImageControl* image : {Work(), Copy()})
+    EXPECT_EQ(image->Picture().Image(), picture.Image());
 }
 
 TEST_P(ScreenshotPair, PasteWithoutBitmapEmptiesBothSilently) {

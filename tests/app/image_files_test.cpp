@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -102,6 +103,7 @@ TEST_F(ImageFiles, LargePicturesAreReadUpToTheProgramsOwnLimit) {
       {8000, 8000, QImage::Format_RGB32, true},
       {9000, 9000, QImage::Format_Mono, false},
   };
+  const int limit = QImageReader::allocationLimit();
   for (const LargeFileCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     const QString file = folder.File("large.png");
@@ -126,6 +128,8 @@ TEST_F(ImageFiles, LargePicturesAreReadUpToTheProgramsOwnLimit) {
                            .arg(c.height));
       EXPECT_FALSE(F().Image1->HasPicture());
     }
+    // Qt's own limit was raised for that one read only.
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
   }
 }
 

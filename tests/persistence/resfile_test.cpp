@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstring>
 
 #include "records/Book.h"
 #include "rtl/memorystream.h"
@@ -142,6 +143,65 @@ TEST_F(ResourceFile, LargeBinariesLeftInPlaceGiveTheSameBytesAsOneBuffer) {
   const QString path = PathOf("Party.dfm");
   persistence::WriteComponentResFile(path, source.get());
   EXPECT_EQ(Contents(path), joined);
+}
+
+}  // namespace
+
+namespace {
+
+// Files that are no database, some of them large (sparse, so they take no
+// disk): the head gives the error that reading the whole file would give, and
+// the whole file is never read (its read would report the bytes read).
+TEST_F(ResourceFile, AFileThatIsNoDatabaseIsRefusedFromItsHead) {
+  const QByteArray shortHead("\xFF\x0A\x00TDATAMODULE\x00\x30\x10\x00\x00\x00\x00", 21);
+  QByteArray longHead(48, '\0');
+  std::memcpy(longHead.data(), "\x00\x00\x00\x00\x20\x00\x00\x00\xFF\xFF\x00\x00\xFF\xFF", 14);
+  qToLittleEndian<quint32>(0x7FFFFFF0, longHead.data() + 36);  // the stream past the end
+  qToLittleEndian<quint32>(0x000AFFFF, longHead.data() + 40);
+  struct Case {
+    const char* name;
+    QByteArray head;
+    qint64 size;  // the file's size, zeros after the head
+  } cases[] = {
+      {"zeros.dfm", QByteArray(), 1LL << 30},
+      {"other.dfm", shortHead + "XXXX", 1LL << 30},
+      {"cut.dfm", shortHead + "TP", 23},
+      {"far.dfm", longHead, 64},
+      {"tiny.dfm", "\xFF\x0A", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = PathOf(c.name);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.head);
+      ASSERT_TRUE(file.resize(c.size));
+    }
+    QString expected;
+    if (c.size < 4096) {
+      try {
+        rtl::TDataModule whole(nullptr);
+        persistence::ResourceToComponent(Contents(path), &whole);
+      } catch (const rtl::Exception& e) {
+        expected = e.Message();
+      }
+    } else {
+      expected = QString::fromUtf8(rtl::msg::InvalidStream);
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    qint64 reported = 0;
+    rtl::TDataModule container(nullptr);
+    try {
+      persistence::ReadComponentResFile(path, &container,
+                                        [&](qint64 done, qint64) { reported = done; });
+      ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+      EXPECT_EQ(e.Message(), expected);
+    }
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(container.ComponentCount(), 0);
+  }
 }
 
 }  // namespace

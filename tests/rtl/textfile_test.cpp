@@ -108,3 +108,40 @@ TEST_F(TextFiles, MissingFileRaisesTheOpenError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines taken one at a time are those of the whole-text cut, and Count
+// knows their number before any is taken.
+TEST(TextLines, OneAtATimeAsTheWholeTextIsCut) {
+  const QString texts[] = {"",       "a",           "a\r\n",      "a\r\nb",  "\r\n",
+                           "\n\n",   "a\r\r\nb",    "a\rb\nc\r",  "\r",      "x,y\n\r\n,z",
+                           "a\n\rb", "end\r\n\r\n", "\r\r\n\n\r", "one line"};
+  for (const QString& text : texts) {
+    rtl::TTextLines lines(text);
+    const qint64 count = lines.Count();
+    std::vector<QString> taken;
+    QString line;
+    while (lines.Next(line)) taken.push_back(line);
+    std::vector<QString> want;
+    const QStringList parts = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+    for (const QString& part : parts) want.push_back(part);
+    if (!want.empty() && want.back().isEmpty()) want.pop_back();  // no line after a final break
+    EXPECT_EQ(taken, want) << text.toStdString();
+    EXPECT_EQ(count, static_cast<qint64>(want.size())) << text.toStdString();
+    EXPECT_FALSE(lines.Next(line));
+  }
+}
+
+TEST_F(TextFiles, CsvLinesOfAFileAreThoseOfTheWholeRead) {
+  const QString path = Write("battle.csv", "\xEF\xBB\xBFx,A,\"B,C\",D\r\n\r\ny,\x82\xA0\n");
+  rtl::TCsvLines lines(rtl::ReadTextFile(path));
+  EXPECT_EQ(lines.Count(), 3);
+  std::vector<QStringList> taken;
+  QStringList fields;
+  while (lines.Next(fields)) taken.push_back(fields);
+  EXPECT_EQ(taken, rtl::ReadCsvFile(path));
+  EXPECT_EQ(taken.front(), (QStringList{"x", "A", "B,C", "D"}));
+}
+
+}  // namespace

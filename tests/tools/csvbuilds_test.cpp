@@ -1,3 +1,5 @@
+#include "tools/CsvBuilds.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,7 +11,6 @@
 #include "rtl/commasplit.h"
 #include "rtl/errors.h"
 #include "rtl/textfile.h"
-#include "tools/CsvBuilds.h"
 
 using namespace records;
 
@@ -53,11 +54,11 @@ class CurrentBook : public ::testing::Test {
 
 TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   Chara("Alpha")->AddDocument("GazouPara", "1,2,3");
-  Chara("Beta");  // no parameters yet
+  Chara("Beta");                                        // no parameters yet
   records::TRefItem* found = new TRefItem(&container);  // not in the book: the build sets it
   const auto container = tools::BuildCharaDatabase(
-      Lines({"A,X,P,Alpha", "A,X,Q,Beta,memo", "\"A,B\",X,P,Gamma", "A,X,P,", "A,X,P,Alpha "}), book,
-      found);
+      Lines({"A,X,P,Alpha", "A,X,Q,Beta,memo", "\"A,B\",X,P,Gamma", "A,X,P,", "A,X,P,Alpha "}),
+      book, found);
   TBook* built = BookOf(*container, "Book_ID1");
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(built->Items()->Count(), 5);
@@ -75,7 +76,7 @@ TEST_F(CurrentBook, BuildsOneRecordPerLineWithParametersCarriedOver) {
   EXPECT_EQ(RecordAt(built, 3)->FindText("CharaName")->Strings()->Count(), 0);
   // The untrimmed field never finds the trimmed name.
   EXPECT_EQ(RecordAt(built, 4)->FindText("GazouPara"), nullptr);
-  EXPECT_EQ(found, nullptr);  // the last line's search
+  EXPECT_EQ(found, nullptr);             // the last line's search
   EXPECT_EQ(book->Items()->Count(), 2);  // the current book is untouched
 }
 
@@ -114,8 +115,8 @@ TEST_F(CurrentBook, ALineWithTooFewFieldsStopsTheBuild) {
   records::TRefItem* const before = new TRefItem(&container);  // not in the book
   struct Case {
     std::vector<const char*> lines;
-    const char* index;                // of the first missing field
-    records::TRefItem* found;         // the search of the line before the short one
+    const char* index;         // of the first missing field
+    records::TRefItem* found;  // the search of the line before the short one
   } cases[] = {
       {{"A,X,P,Alpha", "A,X"}, "(2)", alpha},
       {{"A,X,P,Alpha", ""}, "(0)", alpha},
@@ -146,24 +147,26 @@ TEST(CsvFiles, Utf8WithMarkAndCodePage932GiveTheSameDatabase) {
     f.write(bytes);
     f.close();
     records::TRefItem* found = nullptr;
-    const auto container = tools::BuildCharaDatabase(rtl::ReadCsvFile(f.fileName()), nullptr, found);
+    const auto container =
+        tools::BuildCharaDatabase(rtl::ReadCsvFile(f.fileName()), nullptr, found);
     TBook* built = BookOf(*container, "Book_ID1");
     ASSERT_EQ(built->Items()->Count(), 2);
-    dumps << testsupport::NamedTexts(RecordAt(built, 0)).join("|") + testsupport::NamedTexts(RecordAt(built, 1)).join("|");
+    dumps << testsupport::NamedTexts(RecordAt(built, 0)).join("|") +
+                 testsupport::NamedTexts(RecordAt(built, 1)).join("|");
   }
   EXPECT_EQ(dumps[0], dumps[1]);
   EXPECT_TRUE(dumps[0].contains("CharaName=アルファ"));
 }
 
 TEST(BattleImport, FormationAndRemarksFromFields) {
-  rtl::TDataModule container(nullptr);
-  auto* book = new TBook(&container);
-  book->SetName("Book_ID2");
   QStringList log;
-  tools::ImportBattleLines(Lines({"x,A,B,C,D,E,go first", "x,A,B,C,D,E,one,two", "x,A,B,C,D,E",
-                                  "x,A,B,C,D,E,\"one,two\""}),
-                           *book, container, [&](const QString& s) { log << s; });
+  const auto built =
+      tools::BuildBattleDatabase(Lines({"x,A,B,C,D,E,go first", "x,A,B,C,D,E,one,two",
+                                        "x,A,B,C,D,E", "x,A,B,C,D,E,\"one,two\""}),
+                                 [&](const QString& s) { log << s; });
   EXPECT_EQ(log, QStringList(4, "A,B,C,D,E"));
+  TBook* book = BookOf(*built, "Book_ID2");
+  ASSERT_NE(book, nullptr);
   ASSERT_EQ(book->Items()->Count(), 4);
   EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 0)),
             (QStringList{"TypeName=未決定", "party=A,B,C,D,E", "Bikou=go first,"}));
@@ -171,15 +174,10 @@ TEST(BattleImport, FormationAndRemarksFromFields) {
   EXPECT_EQ(RecordAt(book, 2)->FindText("Bikou")->Strings()->Count(), 0);
   EXPECT_EQ(RecordAt(book, 3)->GetStringByName("Bikou"), "one,two,");
   EXPECT_TRUE(RecordAt(book, 0)->Selected());
-  EXPECT_THROW(tools::ImportBattleLines(Lines({"x,A,B,C,D"}), *book, container,
-                                        [](const QString&) {}),
-               rtl::EListError);
-  EXPECT_EQ(book->Items()->Count(), 4);
+  EXPECT_EQ(RecordAt(book, 3)->Owner(), built.get());
 }
 
-TEST(BattleImport, EveryLineIsCheckedBeforeAnyRecordIsMade) {
-  rtl::TDataModule container(nullptr);
-  auto* book = new TBook(&container);
+TEST(BattleImport, AShortLineStopsTheBuildBeforeAnythingIsLogged) {
   struct Case {
     std::vector<const char*> lines;
     const char* index;  // of the first missing field of the first short line
@@ -191,12 +189,11 @@ TEST(BattleImport, EveryLineIsCheckedBeforeAnyRecordIsMade) {
   for (const Case& c : cases) {
     QStringList log;
     try {
-      tools::ImportBattleLines(LinesOf(c.lines), *book, container, [&](const QString& s) { log << s; });
+      tools::BuildBattleDatabase(LinesOf(c.lines), [&](const QString& s) { log << s; });
       ADD_FAILURE() << c.index;
     } catch (const rtl::EListError& e) {
       EXPECT_TRUE(e.Message().contains(c.index)) << e.Message().toStdString();
     }
-    EXPECT_EQ(book->Items()->Count(), 0) << c.index;
     EXPECT_TRUE(log.isEmpty()) << c.index;
   }
 }
@@ -230,8 +227,8 @@ TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
     EXPECT_EQ(r->Name(), QString("Book_ID2_%1").arg(i + 1));
     EXPECT_FALSE(r->Selected());
     EXPECT_EQ(r->Number(), 0);
-    EXPECT_EQ(testsupport::NamedTexts(r), (QStringList{"TypeName=未決定", QString("party=A,B,C,D,%1").arg(i),
-                                     "Bikou=remark"}));
+    EXPECT_EQ(testsupport::NamedTexts(r),
+              (QStringList{"TypeName=未決定", QString("party=A,B,C,D,%1").arg(i), "Bikou=remark"}));
     rtl::TMemoryStream out;
     r->GetRichTextByName("PartyImage", out);
     EXPECT_EQ(out.Bytes(), shots[i]);
@@ -248,11 +245,134 @@ TEST(CsvProgress, EveryLineAndRecordDoneIsReported) {
   tools::BuildCharaDatabase(lines, nullptr, found, report);
   EXPECT_EQ(reports, expected);
   reports.clear();
-  rtl::TDataModule container(nullptr);
-  auto* book = new TBook(&container);
-  tools::ImportBattleLines(lines, *book, container, [](const QString&) {}, report);
+  const auto built = tools::BuildBattleDatabase(
+      lines, [](const QString&) {}, report);
   EXPECT_EQ(reports, expected);
   reports.clear();
-  tools::MakeRenumberedCopy(*book, report);
+  tools::MakeRenumberedCopy(*BookOf(*built, "Book_ID2"), report);
   EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
+namespace {
+
+// A book "Book_ID2" with records holding the given formations.
+TBook* BattleBook(rtl::TComponent& container, const QStringList& parties) {
+  auto* book = new TBook(&container);
+  book->SetName("Book_ID2");
+  for (const QString& party : parties) {
+    auto* r = new TRefItem(&container);
+    book->Add(r);
+    r->AddDocument("party", party);
+  }
+  return book;
+}
+
+QStringList Parties(TBook* book) {
+  QStringList parties;
+  for (int i = 0; i < book->Items()->Count(); ++i)
+    parties << RecordAt(book, i)->GetStringByName("party");
+  return parties;
+}
+
+struct Abandoned {};
+
+}  // namespace
+
+TEST(ReplaceBook, TheBuiltBookTakesTheOldOnesPlaceWithItsRecords) {
+  rtl::TDataModule container(nullptr);
+  container.SetName("PartyData");
+  auto* other = new TRefItem(&container);  // not in any book: stays
+  other->SetName("Loose");
+  BattleBook(container, {"OLD,1,2,3,4", "OLD,5,6,7,8", "OLD,9,0,1,2"});
+  auto built = tools::BuildBattleDatabase(Lines({"x,A,B,C,D,E"}), [](const QString&) {});
+  TBook* book = tools::ReplaceBook(container, *built, "Book_ID2");
+  ASSERT_EQ(book, BookOf(container, "Book_ID2"));
+  EXPECT_EQ(Parties(book), QStringList{"A,B,C,D,E"});
+  EXPECT_EQ(RecordAt(book, 0)->Owner(), &container);
+  EXPECT_EQ(RecordAt(book, 0)->Name(), "Book_ID2_1");
+  EXPECT_EQ(built->ComponentCount(), 0);
+  // The old records went with their book; the loose one stays, before the new book.
+  EXPECT_EQ(container.FindComponent("Book_ID2_2"), nullptr);
+  EXPECT_EQ(container.Components().front(), other);
+  EXPECT_EQ(container.ComponentCount(), 3);
+}
+
+TEST(ReplaceBook, ANameInUseOutsideTheOldBookIsRefusedBeforeAnythingChanges) {
+  rtl::TDataModule container(nullptr);
+  auto* stray = new TRefItem(&container);
+  stray->SetName("Book_ID2_2");
+  TBook* old = BattleBook(container, {"OLD,1,2,3,4"});
+  auto built =
+      tools::BuildBattleDatabase(Lines({"x,A,B,C,D,E", "x,F,G,H,I,J"}), [](const QString&) {});
+  EXPECT_THROW(tools::ReplaceBook(container, *built, "Book_ID2"), rtl::EComponentError);
+  EXPECT_EQ(BookOf(container, "Book_ID2"), old);
+  EXPECT_EQ(Parties(old), QStringList{"OLD,1,2,3,4"});
+  EXPECT_EQ(built->ComponentCount(), 3);
+}
+
+TEST(CharaNames, AShortLineKeepsTheRecordsBeforeItAndAnAbandonedImportKeepsNone) {
+  rtl::TDataModule container(nullptr);
+  auto* book = new TBook(&container);
+  book->SetName("Book_ID1");
+  auto* existing = new TRefItem(&container);
+  book->Add(existing);
+  QStringList log;
+  auto logged = [&](const QString& name) { log << name; };
+
+  rtl::TCsvLines shortLine("a,b,c,One\r\nshort,line\r\na,b,c,Three\r\n");
+  try {
+    tools::ImportCharaNames(shortLine, *book, container, logged);
+    ADD_FAILURE() << "no index error";
+  } catch (const rtl::EListError& e) {
+    EXPECT_TRUE(e.Message().contains("(3)")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(log, QStringList{"One"});
+  ASSERT_EQ(book->Items()->Count(), 2);
+  EXPECT_EQ(testsupport::NamedTexts(RecordAt(book, 1)),
+            (QStringList{"TypeName=未決定", "CharaName=One"}));
+  EXPECT_TRUE(RecordAt(book, 1)->Selected());
+
+  // A progress report that throws, as an abandoned import or a lack of memory
+  // does, takes back every record of this import and the book's counter.
+  const quint32 published = book->PublishedID();
+  const int components = container.ComponentCount();
+  for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+    rtl::TCsvLines lines("a,b,c,X\r\na,b,c,Y\r\na,b,c,Z\r\n");
+    EXPECT_THROW(tools::ImportCharaNames(lines, *book, container, logged,
+                                         [stopAt](qint64 done, qint64) {
+                                           if (done == stopAt) throw Abandoned{};
+                                         }),
+                 Abandoned);
+    EXPECT_EQ(book->Items()->Count(), 2);
+    EXPECT_EQ(container.ComponentCount(), components);
+    EXPECT_EQ(book->PublishedID(), published);
+  }
+}
+
+TEST(CsvBuilds, AThrowingProgressReportLeavesNoBuiltRecordBehind) {
+  // Each build owns what it made so far: the unwinding destroys it.
+  const std::vector<QStringList> lines = Lines({"x,A,B,C,D,E", "x,F,G,H,I,J"});
+  QStringList log;
+  auto abandon = [](qint64 done, qint64) {
+    if (done == 2) throw Abandoned{};
+  };
+  EXPECT_THROW(tools::BuildBattleDatabase(
+                   lines, [&](const QString& s) { log << s; }, abandon),
+               Abandoned);
+  EXPECT_TRUE(log.isEmpty());
+  TRefItem* found = nullptr;
+  EXPECT_THROW(tools::BuildCharaDatabase(lines, nullptr, found, abandon), Abandoned);
+}
+
+TEST(CsvBuilds, RunningOutOfMemoryBecomesTheBuildsOwnMessage) {
+  try {
+    tools::WithinMemory("battle.csv", [] { throw std::bad_alloc(); });
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::EOutOfMemory& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("メモリが足りないため、battle.csv からの作成を中止しました"));
+  }
+  bool ran = false;
+  tools::WithinMemory("chara.csv", [&] { ran = true; });
+  EXPECT_TRUE(ran);
 }
