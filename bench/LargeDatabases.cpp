@@ -61,24 +61,6 @@ void WriteBattles(const QString& path) {
   persistence::WriteComponentResFile(path, container.get());
 }
 
-void WriteCharacters(const QString& path) {
-  records::TBook* book;
-  auto container = NewContainer("Book_ID1", book);
-  for (int i = 0; i < kCharacters; ++i) {
-    auto* item = new records::TRefItem(container.get());
-    book->Add(item);
-    item->AddDocument(QStringLiteral("CharaIdx1"), QStringLiteral("属性%1").arg(i % 5));
-    item->AddDocument(QStringLiteral("CharaIdx2"), QStringLiteral("星%1").arg(i % 6));
-    item->AddDocument(QStringLiteral("CharaIdx3"), QStringLiteral("Group %1").arg(i % 40));
-    item->AddDocument(QStringLiteral("CharaName"), QStringLiteral("キャラクター%1").arg(i));
-    QStringList parameters;
-    for (int k = 0; k < 27; ++k) parameters << QString::number(500 + (i * 31 + k * 17) % 700);
-    item->AddDocument(QStringLiteral("GazouPara"), parameters.join(u','));
-    item->SetSelected(true);
-  }
-  persistence::WriteComponentResFile(path, container.get());
-}
-
 void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
@@ -133,6 +115,24 @@ double BestSeconds(Work work) {
 
 }  // namespace
 
+void WriteCharacterFile(const QString& path, int count) {
+  records::TBook* book;
+  auto container = NewContainer("Book_ID1", book);
+  for (int i = 0; i < count; ++i) {
+    auto* item = new records::TRefItem(container.get());
+    book->Add(item);
+    item->AddDocument(QStringLiteral("CharaIdx1"), QStringLiteral("属性%1").arg(i % 5));
+    item->AddDocument(QStringLiteral("CharaIdx2"), QStringLiteral("星%1").arg(i % 6));
+    item->AddDocument(QStringLiteral("CharaIdx3"), QStringLiteral("Group %1").arg(i % 40));
+    item->AddDocument(QStringLiteral("CharaName"), QStringLiteral("キャラクター%1").arg(i));
+    QStringList parameters;
+    for (int k = 0; k < 27; ++k) parameters << QString::number(500 + (i * 31 + k * 17) % 700);
+    item->AddDocument(QStringLiteral("GazouPara"), parameters.join(u','));
+    item->SetSelected(true);
+  }
+  persistence::WriteComponentResFile(path, container.get());
+}
+
 const TLargeDatabases& TLargeDatabases::Get() {
   static const TLargeDatabases databases;
   return databases;
@@ -146,7 +146,7 @@ TLargeDatabases::TLargeDatabases() {
   Require(QDir().mkpath(FAppFolder) && QDir().mkpath(FPlainFolder), "cannot make folders");
   const QString chara = FDir.filePath(QStringLiteral("Chara.dfm"));
   const QString party = FDir.filePath(QStringLiteral("Party.dfm"));
-  WriteCharacters(chara);
+  WriteCharacterFile(chara, kCharacters);
   WriteBattles(party);
   FDatabaseBytes = QFile(chara).size() + QFile(party).size();
   for (const QString& folder : {FAppFolder, FPlainFolder}) {

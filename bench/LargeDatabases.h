@@ -8,6 +8,9 @@
 
 namespace bench {
 
+// Writes a character database of count records with the usual six named texts.
+void WriteCharacterFile(const QString& path, int count);
+
 class TLargeDatabases {
  public:
   static const TLargeDatabases& Get();

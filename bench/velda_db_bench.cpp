@@ -7,10 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "LargeDatabases.h"
 #include "StreamClasses.h"
-#include "persistence/resfile.h"
-#include "records/Book.h"
-#include "rtl/datamodule.h"
 
 namespace {
 
@@ -21,26 +19,11 @@ double ChildrenCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A character database of count records with the usual six named texts.
+// A character database of count records, in dir.
 QString CharacterFile(const QTemporaryDir& dir, int count) {
   bench::RegisterStreamClasses();
-  auto container = std::make_unique<rtl::TDataModule>(nullptr);
-  auto* book = new records::TBook(container.get());
-  book->SetName(QStringLiteral("Book_ID1"));
-  for (int i = 0; i < count; ++i) {
-    auto* item = new records::TRefItem(container.get());
-    book->Add(item);
-    item->AddDocument(QStringLiteral("CharaIdx1"), QStringLiteral("属性%1").arg(i % 5));
-    item->AddDocument(QStringLiteral("CharaIdx2"), QStringLiteral("星%1").arg(i % 6));
-    item->AddDocument(QStringLiteral("CharaIdx3"), QStringLiteral("Group %1").arg(i % 40));
-    item->AddDocument(QStringLiteral("CharaName"), QStringLiteral("キャラクター%1").arg(i));
-    QStringList parameters;
-    for (int k = 0; k < 27; ++k) parameters << QString::number(500 + (i * 31 + k * 17) % 700);
-    item->AddDocument(QStringLiteral("GazouPara"), parameters.join(u','));
-    item->SetSelected(true);
-  }
   const QString path = dir.filePath(QStringLiteral("Chara%1.dfm").arg(count));
-  persistence::WriteComponentResFile(path, container.get());
+  bench::WriteCharacterFile(path, count);
   return path;
 }
 

@@ -10,7 +10,7 @@ fi
 apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$apps"
 entry="$apps/velda-project1.desktop"
-# Exec quotes the path as the desktop entry specification asks.
+# Exec takes the path quoted, with its special characters escaped.
 quoted=$(printf '%s' "$dir/VeldaProject1" | sed -e 's/%/%%/g' -e 's/\\/\\\\\\\\/g' -e 's/"/\\\\"/g' -e 's/`/\\\\`/g' -e 's/\$/\\\\$/g')
 cat > "$entry.new" <<ENTRY
 [Desktop Entry]

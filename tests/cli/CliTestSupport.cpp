@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -38,6 +39,16 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
     ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+TFiles FilesIn(const QString& folder) {
+  TFiles files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[QDir(folder).relativeFilePath(path)] = ReadFile(path);
+  }
+  return files;
 }
 
 }  // namespace clitest

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -21,6 +22,10 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 }
 
 namespace clitest {
+
+// Every file under the folder with its bytes, by path relative to it, hidden ones included.
+using TFiles = std::map<QString, QByteArray>;
+TFiles FilesIn(const QString& folder);
 
 inline QString RecognizeProgram() { return QStringLiteral(VELDA_RECOGNIZE); }
 inline QString DbProgram() { return QStringLiteral(VELDA_DB); }

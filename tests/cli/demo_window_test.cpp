@@ -12,34 +12,18 @@
 #include "analysis/SyntheticScreens.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "AnsweringDialogs.h"
 #include "app/VeldaUnit1.h"
 
 namespace {
 
-class TRecordingDialogs : public app::TDialogs {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { Shown.push_back(text); }
-  void ShowError(QWidget*, const QString& message) override { Shown.push_back(message); }
-  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
-  app::TSaveFailureChoice AskSaveFailure(QWidget*, const QString& message) override {
-    Shown.push_back(message);
-    return app::TSaveFailureChoice::KeepOpen;
-  }
-  std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return {}; }
-  bool Confirm(QWidget*, const QString&) override { return false; }
-  app::TFirstStartChoice AskFirstStart(QWidget*, const QString& text) override {
-    Shown.push_back(text);
-    return app::TFirstStartChoice::Quit;
-  }
-  std::vector<QString> Shown;
-};
 
 TEST(DemoInTheWindow, ScreenshotsAreNamedAndTheRecordedOnesShowRemarksAndScreenshot) {
   QTemporaryDir folder;
   for (const char* name : {"Chara.dfm", "Party.dfm", "chara.csv"})
     clitest::WriteFile(folder.filePath(name),
                        clitest::ReadFile(clitest::DemoDir() + u'/' + QString::fromUtf8(name)));
-  auto dialogs = std::make_shared<TRecordingDialogs>();
+  auto dialogs = std::make_shared<clitest::TAnsweringDialogs>();
   const QString exe = folder.filePath("VeldaProject1");
   app::TForm1 form(app::TFormEnvironment{exe, exe, dialogs, {}});
   form.show();
@@ -50,6 +34,7 @@ TEST(DemoInTheWindow, ScreenshotsAreNamedAndTheRecordedOnesShowRemarksAndScreens
     form.LoadTekiImageFile(clitest::DemoShotPath(shot.FileName));
     form.Button26->click();
     ASSERT_TRUE(dialogs->Shown.empty()) << dialogs->Shown.front().toStdString();
+    ASSERT_TRUE(dialogs->Questions.empty());
     const std::array<QString, 5> names = cli::DemoSlotNames(shot.Icons);
     EXPECT_EQ(QStringList({form.Panel1->text(), form.Panel2->text(), form.Panel3->text(),
                            form.Panel4->text(), form.Panel5->text()}),

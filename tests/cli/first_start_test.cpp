@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "AnsweringDialogs.h"
 #include "CliTestSupport.h"
 #include "DemoData.h"
 #include "app/Dialogs.h"
@@ -20,39 +21,11 @@ namespace {
 
 using app::TFirstStartChoice;
 using clitest::ReadFile;
+using clitest::TAnsweringDialogs;
 using clitest::WriteFile;
-using TFiles = std::map<QString, QByteArray>;
+using clitest::TFiles;
+using clitest::FilesIn;
 
-class TAnsweringDialogs : public app::TDialogs {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { Shown.push_back(text); }
-  void ShowError(QWidget*, const QString& message) override { Shown.push_back(message); }
-  std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog&) override { return {}; }
-  app::TSaveFailureChoice AskSaveFailure(QWidget*, const QString& message) override {
-    Shown.push_back(message);
-    return app::TSaveFailureChoice::KeepOpen;
-  }
-  std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return {}; }
-  bool Confirm(QWidget*, const QString&) override { return false; }
-  app::TFirstStartChoice AskFirstStart(QWidget*, const QString& text) override {
-    Questions.push_back(text);
-    return Answer;
-  }
-  TFirstStartChoice Answer = TFirstStartChoice::Quit;
-  std::vector<QString> Questions;
-  std::vector<QString> Shown;
-};
-
-// Every file under the folder with its bytes, hidden ones included.
-TFiles FilesIn(const QString& folder) {
-  TFiles files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[QDir(folder).relativeFilePath(path)] = ReadFile(path);
-  }
-  return files;
-}
 
 // A program folder as `make run` or the Windows zip leaves it: the demo in "demo".
 class TProgramFolder {

@@ -11,15 +11,7 @@
 
 namespace {
 
-std::map<QString, QByteArray> FilesIn(const QString& folder) {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[QDir(folder).relativeFilePath(path)] = clitest::ReadFile(path);
-  }
-  return files;
-}
+using clitest::FilesIn;
 
 TEST(HeadlessRun, RecognisesTheDemoScreenshotsOfAFreshInstallation) {
   QTemporaryDir portable;
