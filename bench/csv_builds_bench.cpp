@@ -20,11 +20,22 @@
 
 namespace {
 
-// One battle per line, about 100 bytes of UTF-8, until the file holds megabytes MB.
-QByteArray BattleCsv(qint64 megabytes) {
+// One battle per line until the file holds megabytes MB: about 100 bytes of
+// UTF-8 a line, or, short, about 37 bytes of ASCII (the most records a file holds).
+QByteArray BattleCsv(qint64 megabytes, bool shortLines = false) {
   QByteArray bytes;
   bytes.reserve(megabytes << 20);
   for (int i = 0; bytes.size() < (megabytes << 20); ++i) {
+    if (shortLines) {
+      bytes += QStringLiteral("x,A%1,B%2,C%3,D%4,E%5,memo %5\r\n")
+                   .arg(i % 97)
+                   .arg(i % 89)
+                   .arg(i % 83)
+                   .arg(i % 79)
+                   .arg(i)
+                   .toUtf8();
+      continue;
+    }
     QStringList fields{QString::number(i)};
     for (int k = 0; k < 5; ++k) fields << QStringLiteral("キャラ%1").arg((i * 7 + k * 13) % 60);
     fields << QStringLiteral("勝ち: キャラ%1 で押し切り").arg(i % 60)
@@ -115,7 +126,7 @@ void Report(benchmark::State& state, const TFigures& figures, double fileMB) {
 // The battle import without the window: read, decode, build.
 void BM_BattleCsvBuild(benchmark::State& state) {
   QTemporaryDir folder;
-  const QByteArray bytes = BattleCsv(state.range(0));
+  const QByteArray bytes = BattleCsv(state.range(0), state.range(1) != 0);
   const QString path = WriteFile(folder, "battle.csv", bytes);
   const double fileMB = static_cast<double>(bytes.size()) / (1 << 20);
   for (auto _ : state)
@@ -127,8 +138,9 @@ void BM_BattleCsvBuild(benchmark::State& state) {
            fileMB);
 }
 BENCHMARK(BM_BattleCsvBuild)
-    ->Arg(10)
-    ->Arg(100)
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({100, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -137,7 +149,7 @@ BENCHMARK(BM_BattleCsvBuild)
 // swap of the battle book.
 void BM_BattleCsvImportWindow(benchmark::State& state) {
   QTemporaryDir folder;
-  const QByteArray bytes = BattleCsv(state.range(0));
+  const QByteArray bytes = BattleCsv(state.range(0), state.range(1) != 0);
   WriteFile(folder, "battle.csv", bytes);
   const double fileMB = static_cast<double>(bytes.size()) / (1 << 20);
   for (auto _ : state)
@@ -151,7 +163,8 @@ void BM_BattleCsvImportWindow(benchmark::State& state) {
            fileMB);
 }
 BENCHMARK(BM_BattleCsvImportWindow)
-    ->Arg(100)
+    ->Args({100, 0})
+    ->Args({100, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

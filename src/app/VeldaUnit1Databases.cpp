@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "app/LogLines.h"
 #include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "app/WaitCursor.h"
@@ -25,7 +26,6 @@ const QString kPartyBook = QStringLiteral("Book_ID2");
 const QString kCharaCsv = QStringLiteral("chara.csv");
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
-
 
 // Reads a database file into the container, showing the bytes read over the
 // window when that takes a while; the message of what the content broke, or
@@ -154,7 +154,8 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
       try {
         if (ReadDatabase(this, backup, container, bookName).isEmpty()) {
           state.Origin = TDatabaseOrigin::Backup;
-          return note + QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
+          return note +
+                 QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
         }
       } catch (const std::exception&) {
         // A backup the disk will not read is passed over like a damaged one, and kept.
@@ -190,8 +191,9 @@ void TForm1::LoadingExecute(QObject* Sender) {
     // written, not even the other database, so that no backup is rotated away
     // by a run that changed nothing. Set before any box: a close may come meanwhile.
     FWriteNothing = true;
-    notes << QStringLiteral("ファイルには何も書き込まずに終了します。"
-                            "ディスクや接続を確かめてから、もう一度起動してください。");
+    notes << QStringLiteral(
+        "ファイルには何も書き込まずに終了します。"
+        "ディスクや接続を確かめてから、もう一度起動してください。");
   }
   ShowLoadNotes(notes);
   if (importError) std::rethrow_exception(importError);
@@ -206,9 +208,8 @@ QString TForm1::ReadCharaDatabase(QObject* Sender) {
   const QString picked = DChara ? DChara->GetStringByName(QStringLiteral("CharaName")) : QString();
   DChara = nullptr;
   DBook = nullptr;
-  const QString note =
-      LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook, kCharaFiles,
-                   FCharaState, Sender);
+  const QString note = LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook,
+                                    kCharaFiles, FCharaState, Sender);
   DBook = records::FindBook(CharaContainer, kCharaBook);
   if (FCharaState.Origin == TDatabaseOrigin::NoFile ||
       FCharaState.Origin == TDatabaseOrigin::Fallback) {
@@ -257,19 +258,19 @@ void TForm1::AddExampleItem(QObject* Sender) {
   TWaitCursor wait;
   // The names go to the log as one text, which the memo lays out once instead
   // of once a line; also when a short line stops the import.
-  QStringList names;
+  TLogLines names;
   struct TLogNames {
     TMemo* Memo;
-    QStringList& Names;
+    TLogLines& Names;
     ~TLogNames() {
-      if (!Names.isEmpty()) Memo->appendPlainText(Names.join(u'\n'));
+      if (!Names.IsEmpty()) Memo->appendPlainText(Names.Text());
     }
   } logNames{Memo1, names};
   tools::WithinMemory(kCharaCsv, [&] {
     rtl::TCsvLines lines(rtl::ReadTextFile(csv));
     TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, lines.Count());
     tools::ImportCharaNames(
-        lines, *book, *CharaContainer, [&names](const QString& name) { names << name; },
+        lines, *book, *CharaContainer, [&names](const QString& name) { names.Add(name); },
         progress.Reporter(TProgress::TUnit::Lines));
   });
 }

@@ -6,6 +6,7 @@
 
 #include "app/CharaTreeBuilder.h"
 #include "app/Controls.h"
+#include "app/LogLines.h"
 #include "app/Progress.h"
 #include "app/VeldaUnit1.h"
 #include "app/WaitCursor.h"
@@ -117,15 +118,11 @@ void TForm1::Button27Click(QObject* Sender) {
     // memory or an abandoned build leaves as it was.
     // A formation is never empty and holds no break: the log takes them as one
     // text, which the memo lays out once instead of once a line.
-    QString log;
+    TLogLines log;
     const std::unique_ptr<rtl::TDataModule> built = tools::BuildBattleDatabase(
-        *lines,
-        [&log](const QString& formation) {
-          if (!log.isEmpty()) log += u'\n';
-          log += formation;
-        },
+        *lines, [&log](const QString& formation) { log.Add(formation); },
         progress.Reporter(TProgress::TUnit::Lines));
-    Memo1->AppendLine(log);
+    if (!log.IsEmpty()) Memo1->AppendLine(log.Text());
     lines.reset();
     if (!PartyContainer) CreatePartyContainer(Sender);
     // The import replaces the battle book, as a load does, so that recordings

@@ -10,8 +10,10 @@ constexpr quint32 kMaxCounter = 0xFFFFFFFFu;
 }
 
 const rtl::ClassInfo& TVessel::StaticClassInfo() {
-  static const rtl::ClassInfo info{QStringLiteral("TVessel"), &TCheckStrings::StaticClassInfo(),
-                                   &rtl::CreateComponent<TVessel>, {}};
+  static const rtl::ClassInfo info{QStringLiteral("TVessel"),
+                                   &TCheckStrings::StaticClassInfo(),
+                                   &rtl::CreateComponent<TVessel>,
+                                   {}};
   return info;
 }
 
@@ -32,7 +34,10 @@ void TVessel::Add(TDataItem* item) {
   if (FPublishID == kMaxCounter) rtl::RaiseIntOverflow();
   ++FPublishID;
   item->SetID(FPublishID);
-  item->SetName(Name() + u'_' + QString::number(FPublishID));
+  const QString number = QString::number(FPublishID);
+  QString name;
+  name.reserve(Name().size() + 1 + number.size());
+  item->SetName(name.append(Name()).append(u'_').append(number));
 }
 
 void TVessel::DefineProperties(rtl::TFiler& filer) {

@@ -6,9 +6,9 @@ namespace {
 
 inline bool IsBlank(char16_t c) { return c >= 1 && c <= 32; }
 
-QStringList SplitComma(const QString& text, bool loose) {
-  QStringList fields;
-  const QChar* p = text.constData();
+void SplitComma(QStringView text, bool loose, QStringList& fields) {
+  fields.clear();
+  const QChar* p = text.data();
   const qsizetype n = text.size();
   qsizetype i = 0;
   auto skipBlanks = [&] {
@@ -53,13 +53,22 @@ QStringList SplitComma(const QString& text, bool loose) {
       skipBlanks();
     }
   }
-  return fields;
 }
 
 }  // namespace
 
-QStringList SplitCommaStrict(const QString& text) { return SplitComma(text, false); }
+QStringList SplitCommaStrict(const QString& text) {
+  QStringList fields;
+  SplitComma(text, false, fields);
+  return fields;
+}
 
-QStringList SplitCommaLoose(const QString& text) { return SplitComma(text, true); }
+void SplitCommaStrict(QStringView text, QStringList& fields) { SplitComma(text, false, fields); }
+
+QStringList SplitCommaLoose(const QString& text) {
+  QStringList fields;
+  SplitComma(text, true, fields);
+  return fields;
+}
 
 }  // namespace rtl

@@ -54,6 +54,27 @@ void TComponent::RemoveComponent(TComponent* component) {
   component->FOwner = nullptr;
 }
 
+void TComponent::AdoptComponents(TComponent& from) {
+  if (&from == this) return;
+  // The smaller index is looked up in and then merged into the larger one:
+  // a built book of millions of records joins a container of a few components.
+  const bool fromLarger = from.FNameIndex.size() > FNameIndex.size();
+  const QHash<QString, TComponent*>& smaller = fromLarger ? FNameIndex : from.FNameIndex;
+  const QHash<QString, TComponent*>& larger = fromLarger ? from.FNameIndex : FNameIndex;
+  for (auto it = smaller.cbegin(); it != smaller.cend(); ++it) {
+    const auto found = larger.constFind(it.key());
+    if (found == larger.cend()) continue;
+    const TComponent* incoming = fromLarger ? found.value() : it.value();
+    throw EComponentError(Format(msg::DuplicateName, {incoming->FName}));
+  }
+  for (TComponent* component : from.FComponents) component->FOwner = this;
+  // Splicing keeps each component's position iterator valid in its new list.
+  FComponents.splice(FComponents.end(), from.FComponents);
+  if (fromLarger) FNameIndex.swap(from.FNameIndex);
+  FNameIndex.insert(from.FNameIndex);
+  from.FNameIndex.clear();
+}
+
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
   return FNameIndex.value(NameKey(name), nullptr);
@@ -133,11 +154,15 @@ void TComponent::DefineProperties(TFiler& filer) {
   const quint16 top = FDesignInfo >> 16;
   filer.DefineProperty(
       "Left",
-      [this](TReader& r) { FDesignInfo = (FDesignInfo & 0xFFFF0000u) | (quint32(r.ReadInteger()) & 0xFFFF); },
+      [this](TReader& r) {
+        FDesignInfo = (FDesignInfo & 0xFFFF0000u) | (quint32(r.ReadInteger()) & 0xFFFF);
+      },
       [left](TWriter& w) { w.WriteInteger(left); }, left != 0);
   filer.DefineProperty(
       "Top",
-      [this](TReader& r) { FDesignInfo = (FDesignInfo & 0xFFFFu) | (quint32(r.ReadInteger()) << 16); },
+      [this](TReader& r) {
+        FDesignInfo = (FDesignInfo & 0xFFFFu) | (quint32(r.ReadInteger()) << 16);
+      },
       [top](TWriter& w) { w.WriteInteger(top); }, top != 0);
 }
 

@@ -33,6 +33,10 @@ class TComponent : public TPersistent {
   TComponent* FindComponent(const QString& name) const;
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
+  // Moves every component that `from` owns to this owner, in their order, in
+  // one pass. A name this owner already gives to a component raises the
+  // naming error before anything moves.
+  void AdoptComponents(TComponent& from);
 
   // Design position, held for the defined properties "Left" and "Top".
   quint32 DesignInfo() const { return FDesignInfo; }

@@ -5,15 +5,22 @@
 
 namespace rtl {
 
-bool TTextLines::Next(QString& line) {
+bool TTextLines::Next(QStringView& line) {
   const qsizetype n = FText.size();
   if (FPos >= n) return false;
   const QChar* p = FText.constData();
   qsizetype i = FPos;
   while (i < n && p[i] != u'\r' && p[i] != u'\n') ++i;
-  line = QString(p + FPos, i - FPos);
+  line = QStringView(p + FPos, i - FPos);
   if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
   FPos = i + 1;
+  return true;
+}
+
+bool TTextLines::Next(QString& line) {
+  QStringView view;
+  if (!Next(view)) return false;
+  line = view.toString();
   return true;
 }
 
@@ -36,6 +43,8 @@ qint64 TTextLines::Count() const {
 }
 
 std::vector<QString> SplitLines(const QString& text) {
+  // Most texts are one line: it shares the text's memory instead of a copy.
+  if (!text.isEmpty() && !text.contains(u'\r') && !text.contains(u'\n')) return {text};
   std::vector<QString> lines;
   TTextLines cut(text);
   QString line;
@@ -44,7 +53,8 @@ std::vector<QString> SplitLines(const QString& text) {
 }
 
 const ClassInfo& TStrings::StaticClassInfo() {
-  static const ClassInfo info{QStringLiteral("TStrings"), &TPersistent::StaticClassInfo(), nullptr, {}};
+  static const ClassInfo info{
+      QStringLiteral("TStrings"), &TPersistent::StaticClassInfo(), nullptr, {}};
   return info;
 }
 
@@ -126,7 +136,8 @@ void TStrings::DefineProperties(TFiler& filer) {
 }
 
 const ClassInfo& TStringList::StaticClassInfo() {
-  static const ClassInfo info{QStringLiteral("TStringList"), &TStrings::StaticClassInfo(), nullptr, {}};
+  static const ClassInfo info{
+      QStringLiteral("TStringList"), &TStrings::StaticClassInfo(), nullptr, {}};
   return info;
 }
 

@@ -19,6 +19,8 @@ class TTextLines {
   explicit TTextLines(QString text) : FText(std::move(text)) {}
   // The next line; false after the last.
   bool Next(QString& line);
+  // The same as a view into the text, valid while this object lives.
+  bool Next(QStringView& line);
   // Lines in all, counted without cutting them.
   qint64 Count() const;
 

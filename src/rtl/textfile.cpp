@@ -89,9 +89,9 @@ QString DecodeText(const QByteArray& bytes) {
 QString ReadTextFile(const QString& path) { return DecodeText(ReadWholeFile(path)); }
 
 bool TCsvLines::Next(QStringList& fields) {
-  QString line;
+  QStringView line;
   if (!FLines.Next(line)) return false;
-  fields = SplitCommaStrict(line);
+  SplitCommaStrict(line, fields);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "CsvBuilds.h"
 
+#include <algorithm>
+
 #include "records/Book.h"
 #include "rtl/errors.h"
 
@@ -19,6 +21,22 @@ bool InTree(const rtl::TComponent* component, const records::TKSNode* top) {
   for (auto* node = dynamic_cast<const records::TKSNode*>(component); node; node = node->Parent())
     if (node == top) return true;
   return false;
+}
+
+// The fields from `from` up to `to` joined by commas, with one after the last
+// when `closed`, in one block of memory: a battle file holds millions of lines.
+QString JoinFields(const QStringList& fields, qsizetype from, qsizetype to, bool closed) {
+  if (to <= from) return QString();
+  qsizetype size = closed ? to - from : to - from - 1;
+  for (qsizetype i = from; i < to; ++i) size += fields[i].size();
+  QString text(size, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (qsizetype i = from; i < to; ++i) {
+    if (i > from) *out++ = u',';
+    out = std::copy_n(fields[i].constData(), fields[i].size(), out);
+  }
+  if (closed) *out = u',';
+  return text;
 }
 
 }  // namespace
@@ -80,15 +98,13 @@ std::unique_ptr<rtl::TDataModule> BuildBattleDatabase(
   qint64 done = 0;
   QStringList fields;
   while (lines.Next(fields)) {
-    QString formation = CsvField(fields, 1);
-    for (int i = 2; i <= 5; ++i) formation += u',' + CsvField(fields, i);
+    // A short line stops the build at its first missing field, before its record.
+    for (int i = 1; i <= 5; ++i) CsvField(fields, i);
     auto* record = new records::TRefItem(container.get());
     book->Add(record);
-    record->AddDocument(party, formation);
+    record->AddDocument(party, JoinFields(fields, 1, 6, false));
     record->SetSelected(true);
-    QString remarks;
-    for (qsizetype i = 6; i < fields.size(); ++i) remarks += fields[i] + u',';
-    record->AddDocument(QStringLiteral("Bikou"), remarks);
+    record->AddDocument(QStringLiteral("Bikou"), JoinFields(fields, 6, fields.size(), true));
     rtl::Report(progress, ++done, total);
   }
   // The formation is the record's first line, exactly as built.
@@ -152,8 +168,7 @@ records::TBook* ReplaceBook(rtl::TComponent& container, rtl::TComponent& built,
       throw rtl::EComponentError(rtl::Format(rtl::msg::DuplicateName, {component->Name()}));
   }
   delete old;
-  const std::vector<rtl::TComponent*> moving(built.Components().begin(), built.Components().end());
-  for (rtl::TComponent* component : moving) container.InsertComponent(component);
+  container.AdoptComponents(built);
   return dynamic_cast<records::TBook*>(container.FindComponent(bookName));
 }
 

@@ -7,9 +7,10 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
-#include "app/Controls.h"
-#include "persistence/resfile.h"
 #include "RecordTexts.h"
+#include "app/Controls.h"
+#include "app/LogLines.h"
+#include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
@@ -278,6 +279,23 @@ TEST_F(ToolsWindow, BattleImportReplacesTheBattleBook) {
   auto* saved = dynamic_cast<records::TBook*>(reread.FindComponent("Book_ID2"));
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->Items()->Count(), 3);
+}
+
+TEST_F(ToolsWindow, AHugeImportLogsItsFirstLinesAndCountsTheRest) {
+  Start();
+  const qsizetype lines = app::TLogLines::kMaxLines + 2;
+  QByteArray csv;
+  for (qsizetype i = 0; i < lines; ++i) csv += "x,A,B,C,D," + QByteArray::number(i) + "\r\n";
+  folder.Write("battle.csv", csv);
+  F()->Button27->click();
+  ASSERT_TRUE(form->Dialogs->Errors.empty());
+  EXPECT_EQ(F()->BBook->Items()->Count(), lines);
+  const QStringList log = F()->Memo1->toPlainText().split(u'\n');
+  const qsizetype first = log.indexOf("A,B,C,D,0");
+  ASSERT_GE(first, 0);
+  ASSERT_EQ(log.size() - first, app::TLogLines::kMaxLines + 1);
+  EXPECT_EQ(log[log.size() - 2], QString("A,B,C,D,%1").arg(app::TLogLines::kMaxLines - 1));
+  EXPECT_TRUE(log.back().contains("ほか 2 行")) << log.back().toStdString();
 }
 
 TEST_F(ToolsWindow, RenumberedCopyIsWrittenToTheBattleFile) {

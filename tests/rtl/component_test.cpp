@@ -172,6 +172,47 @@ TEST(Component, InsertComponentMovesToTheNewOwner) {
   EXPECT_EQ(newOwner.FindComponent("moved"), moved);
 }
 
+TEST(Component, AdoptComponentsMovesAllInOrderOrNone) {
+  TComponent from(nullptr);
+  TComponent to(nullptr);
+  auto* kept = new TComponent(&to);
+  kept->SetName("Kept");
+  auto* named = new TComponent(&from);
+  named->SetName("Named");
+  auto* unnamed = new TComponent(&from);
+  auto* clash = new TComponent(&from);
+  clash->SetName("KEPT");
+
+  // The clash is found whichever owner holds more, and names the incoming one.
+  for (bool toLarger : {false, true}) {
+    std::vector<std::unique_ptr<TComponent>> extra;
+    for (int i = 0; toLarger && i < 5; ++i) extra.push_back(std::make_unique<TComponent>(&to));
+    for (int i = 0; toLarger && i < 5; ++i) extra[i]->SetName(QString("Extra%1").arg(i));
+    try {
+      to.AdoptComponents(from);
+      ADD_FAILURE() << "no naming error";
+    } catch (const rtl::EComponentError& e) {
+      EXPECT_TRUE(QString(e.what()).contains("KEPT")) << e.what();
+    }
+  }
+  EXPECT_EQ(from.ComponentCount(), 3);
+  EXPECT_EQ(to.ComponentCount(), 1);
+  EXPECT_EQ(from.FindComponent("kept"), clash);
+
+  delete clash;
+  to.AdoptComponents(from);
+  EXPECT_EQ(from.ComponentCount(), 0);
+  EXPECT_EQ(from.FindComponent("Named"), nullptr);
+  EXPECT_EQ(std::vector<TComponent*>(to.Components().begin(), to.Components().end()),
+            (std::vector<TComponent*>{kept, named, unnamed}));
+  EXPECT_EQ(to.FindComponent("NAMED"), named);
+  EXPECT_EQ(unnamed->Owner(), &to);
+  // Each keeps a working place in its new owner's list.
+  delete named;
+  EXPECT_EQ(to.FindComponent("Named"), nullptr);
+  EXPECT_EQ(to.ComponentCount(), 2);
+}
+
 TEST(Component, VirtualConstructionThroughTheRegistry) {
   rtl::RegisterClass(TComponent::StaticClassInfo());
   const rtl::ClassInfo* info = rtl::FindClass("tcomponent");
