@@ -3,6 +3,7 @@
 // file's size and the memory that the records built keep.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -73,10 +74,17 @@ double StatusMB(const std::string& key) {
   return 0;
 }
 
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct TFigures {
   double seconds = 0;
-  double peakMB = 0;  // above the child's memory before the work
-  double keptMB = 0;  // what the work's result keeps, its file's text released
+  double cpuSeconds = 0;  // the child's processor time, user and system
+  double peakMB = 0;      // above the child's memory before the work
+  double keptMB = 0;      // what the work's result keeps, its file's text released
   bool failed = false;
 };
 
@@ -94,8 +102,10 @@ TFigures InChild(Work work) {
       const double base = StatusMB("VmRSS");
       QElapsedTimer timer;
       timer.start();
+      const double cpuBefore = CpuSeconds();
       const auto kept = work();
       figures.seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+      figures.cpuSeconds = CpuSeconds() - cpuBefore;
       figures.keptMB = StatusMB("VmRSS") - base;
       figures.peakMB = StatusMB("VmHWM") - base;
     } catch (...) {
@@ -116,6 +126,7 @@ TFigures InChild(Work work) {
 void Report(benchmark::State& state, const TFigures& figures, double fileMB) {
   if (figures.failed) state.SkipWithError("the build failed");
   state.SetIterationTime(figures.seconds);
+  state.counters["cpu_s"] = figures.cpuSeconds;
   state.counters["file_MB"] = fileMB;
   state.counters["peak_MB"] = figures.peakMB;
   state.counters["kept_MB"] = figures.keptMB;

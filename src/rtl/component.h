@@ -37,6 +37,8 @@ class TComponent : public TPersistent {
   // one pass. A name this owner already gives to a component raises the
   // naming error before anything moves.
   void AdoptComponents(TComponent& from);
+  // Makes room for count named components, for a caller about to add many.
+  void ReserveComponents(qsizetype count) { FNameIndex.reserve(count); }
 
   // Design position, held for the defined properties "Left" and "Top".
   quint32 DesignInfo() const { return FDesignInfo; }

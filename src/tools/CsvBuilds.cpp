@@ -95,6 +95,7 @@ std::unique_ptr<rtl::TDataModule> BuildBattleDatabase(
   std::unique_ptr<rtl::TDataModule> container = NewContainer(QStringLiteral("Book_ID2"), book);
   const QString party = QStringLiteral("party");
   const qint64 total = lines.Count();
+  container->ReserveComponents(total + 1);
   qint64 done = 0;
   QStringList fields;
   while (lines.Next(fields)) {
