@@ -135,6 +135,7 @@ void TKSNode::Insert(int index, TKSNode* item) {
     for (size_t i = index; i < list.entries.size(); ++i) list.entries[i]->FSlot = static_cast<int>(i);
   }
   item->FParent = this;
+  FChildStamp = rtl::NewChangeStamp();
 }
 
 void TKSNode::Add(TKSNode* item) { Insert(GetCount(), item); }
@@ -160,6 +161,7 @@ void TKSNode::Remove(TKSNode* item) {
   }
   item->FParent = nullptr;
   item->FSlot = -1;
+  FChildStamp = rtl::NewChangeStamp();
 }
 
 int TKSNode::GetItemIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
@@ -171,6 +173,7 @@ int TKSNode::LastChildPosition(const TKSNode* child) const {
 }
 
 void TKSNode::RecordMove(int position) {
+  FChildStamp = rtl::NewChangeStamp();
   ChildList& list = *FItems;
   if (!list.Moving()) {
     Settle();

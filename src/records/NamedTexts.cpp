@@ -22,17 +22,23 @@ const rtl::ClassInfo& TTextList::StaticClassInfo() {
 TTextList::TTextList(rtl::TCollection* collection)
     : rtl::TCollectionItem(collection) {}
 
+// The collection finds its texts by name.
+void TTextList::SetName(const QString& value) {
+  FName = value;
+  if (Collection()) Collection()->Changed();
+}
+
 void TTextList::SetStrings(rtl::TStrings* value) { FStrings.Assign(value); }
 
 void TTextList::Assign(rtl::TPersistent* value) {
   if (!value) {
-    FName.clear();
+    SetName(QString());
     FStrings.Clear();
     return;
   }
   if (auto* other = dynamic_cast<TTextList*>(value)) {
     if (other == this) return;
-    FName = other->FName;
+    SetName(other->FName);
     FStrings.Assign(&other->FStrings);
     return;
   }

@@ -10,7 +10,7 @@ class TTextList : public rtl::TCollectionItem {
   explicit TTextList(rtl::TCollection* collection);
 
   QString Name() const { return FName; }
-  void SetName(const QString& value) { FName = value; }
+  void SetName(const QString& value);
   rtl::TStringList* Strings() const { return &FStrings; }
   rtl::TStrings* GetStrings() const { return &FStrings; }
   void SetStrings(rtl::TStrings* value);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "changestamp.h"
 #include "persistent.h"
 
 namespace rtl {
@@ -65,11 +66,16 @@ class TStringList : public TStrings {
   TObject* GetObject(int index) const override;
   void Put(int index, const QString& s) override;
   void PutObject(int index, TObject* object) override;
-  void Clear() override { FItems.clear(); }
+  void Clear() override {
+    FItems.clear();
+    FStamp = NewChangeStamp();
+  }
   void Delete(int index) override;
   void Insert(int index, const QString& s) override;
   // Replaces all lines by these, without objects.
   void SetLines(std::vector<QString> lines);
+  // A new stamp at every change of a line or an object.
+  quint64 Stamp() const { return FStamp; }
 
  private:
   struct Item {
@@ -78,6 +84,7 @@ class TStringList : public TStrings {
   };
   void CheckIndex(int index) const;
   std::vector<Item> FItems;
+  quint64 FStamp = NewChangeStamp();
 };
 
 }  // namespace rtl
