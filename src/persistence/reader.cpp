@@ -4,6 +4,7 @@
 #include "rtl/sharedbytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "readerdepth.h"
@@ -24,6 +25,12 @@ void AddPropertyContext(rtl::Exception& error, const rtl::TPersistent& instance,
   error.SetMessage(
       rtl::Format(rtl::msg::PropertyReadContext,
                   {name, QStringLiteral("."), QString::fromUtf8(path), error.Message()}));
+}
+
+// Property paths are a few bytes: a plain search beats the general one.
+qsizetype IndexOfDot(QByteArrayView path) {
+  const auto* dot = static_cast<const char*>(std::memchr(path.data(), '.', path.size()));
+  return dot ? dot - path.data() : -1;
 }
 
 const rtl::PropInfo* FindProp(const rtl::TPersistent& instance, QByteArrayView name) {
@@ -149,7 +156,7 @@ void TStreamReader::ReadProperty(rtl::TPersistent* instance) {
   try {
     rtl::TPersistent* object = instance;
     QByteArrayView rest = path;
-    for (qsizetype dot = rest.indexOf('.'); dot >= 0; dot = rest.indexOf('.')) {
+    for (qsizetype dot = IndexOfDot(rest); dot >= 0; dot = IndexOfDot(rest)) {
       const rtl::PropInfo* prop = FindProp(*object, rest.first(dot));
       if (!prop) {
         if (ReadDefinedProperty(object, path)) return;

@@ -107,6 +107,7 @@ class TStreamReader final : public rtl::TReader {
   int FDepth = 0;
   static constexpr size_t kMaxSharedTexts = 16;
   std::vector<std::pair<QByteArray, QString>> FSharedTexts;
+  size_t FLastSharedText = 0;
   const QByteArray* FOwner = nullptr;
 };
 

@@ -95,8 +95,15 @@ QString TStreamReader::ReadPropertyText() {
   if (NextValue() != TValueType::vaString) return ReadString();
   ReadValue();
   const QByteArrayView bytes = ReadShortBytes();
-  for (const auto& [key, text] : FSharedTexts)
-    if (rtl::SameBytes(key, bytes)) return text;
+  // Records name their texts in the same order: look after the last one found first.
+  const size_t count = FSharedTexts.size();
+  for (size_t k = 0, i = FLastSharedText + 1; k < count; ++k, ++i) {
+    if (i >= count) i = 0;
+    if (rtl::SameBytes(FSharedTexts[i].first, bytes)) {
+      FLastSharedText = i;
+      return FSharedTexts[i].second;
+    }
+  }
   QString text = DecodeAnsi(bytes.data(), bytes.size());
   if (FSharedTexts.size() < kMaxSharedTexts) FSharedTexts.emplace_back(bytes.toByteArray(), text);
   return text;

@@ -1,6 +1,7 @@
 #pragma once
 // String lists: ordered lines, each optionally carrying an object.
 #include <QString>
+#include <QVarLengthArray>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,8 @@ class TStringList : public TStrings {
     TObject* object = nullptr;
   };
   void CheckIndex(int index) const;
-  std::vector<Item> FItems;
+  // Named texts are nearly all one line: that line lives in the list itself.
+  QVarLengthArray<Item, 1> FItems;
   quint64 FStamp = NewChangeStamp();
 };
 
