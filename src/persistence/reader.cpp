@@ -225,8 +225,11 @@ void TStreamReader::ReadObjectValue(rtl::TPersistent* instance, const rtl::PropI
       return;
     case TValueType::vaCollection: {
       ReadValue();
-      auto* collection = dynamic_cast<rtl::TCollection*>(prop.getObj(*instance));
-      if (!collection) RaiseInvalidValue();
+      // The class table answers what a dynamic cast would, for a fraction of its cost.
+      rtl::TPersistent* object = prop.getObj(*instance);
+      if (!object || !object->GetClassInfo().InheritsFrom(rtl::TCollection::StaticClassInfo()))
+        RaiseInvalidValue();
+      auto* collection = static_cast<rtl::TCollection*>(object);
       ReadCollection(collection);
       return;
     }

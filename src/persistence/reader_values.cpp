@@ -1,4 +1,5 @@
 // The reader services and the skipping of values and components.
+#include <cstring>
 #include <limits>
 
 #include "extended.h"
@@ -12,14 +13,18 @@ namespace {
 // Bytes of vaString and vaLString are in the system's ANSI code page (932);
 // text below 0x80 is the same in every code page.
 QString DecodeAnsi(const char* data, qsizetype size) {
-  QString text(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (qsizetype i = 0; i < size; ++i) {
-    const auto c = static_cast<unsigned char>(data[i]);
-    if (c >= 0x80) return rtl::DecodeAnsi(QByteArrayView(data, size));
-    out[i] = c;
+  if (size == 0) return QString(0, Qt::Uninitialized);
+  // Eight bytes at a time for a byte of 0x80 or above, then Qt widens plain ASCII.
+  quint64 high = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= size; i += 8) {
+    quint64 word;
+    std::memcpy(&word, data + i, 8);
+    high |= word;
   }
-  return text;
+  for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
+  if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+  return QString::fromLatin1(data, size);
 }
 
 bool IsIntegerTag(TValueType type) {

@@ -219,10 +219,14 @@ void TKSNode::SetChildOrder(rtl::TComponent* child, int order) {
 
 void TKSNode::SetParentComponent(rtl::TComponent* value) {
   if (FParent) FParent->Remove(this);
-  if (auto* root = dynamic_cast<TKSRoot*>(value))
-    root->Items()->Add(this);
-  else if (auto* node = dynamic_cast<TKSNode*>(value))
-    node->Add(this);
+  if (!value) return;
+  // The class table answers what a dynamic cast would, for a fraction of its
+  // cost: every record is read through here.
+  const rtl::ClassInfo& info = value->GetClassInfo();
+  if (info.InheritsFrom(TKSRoot::StaticClassInfo()))
+    static_cast<TKSRoot*>(value)->Items()->Add(this);
+  else if (info.InheritsFrom(TKSNode::StaticClassInfo()))
+    static_cast<TKSNode*>(value)->Add(this);
 }
 
 const rtl::ClassInfo& TKSCustomRoot::StaticClassInfo() {

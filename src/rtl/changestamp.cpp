@@ -10,14 +10,17 @@ constexpr quint64 kBlock = quint64(1) << 20;
 std::atomic<quint64> gNextBlock{0};
 }  // namespace
 
-quint64 NewChangeStamp() {
-  thread_local quint64 next = 0;
-  thread_local quint64 end = 0;
-  if (next == end) {
-    next = gNextBlock.fetch_add(kBlock, std::memory_order_relaxed);
-    end = next + kBlock;
-  }
-  return ++next;
+namespace detail {
+
+thread_local constinit quint64 gNextStamp = 0;
+thread_local constinit quint64 gStampEnd = 0;
+
+quint64 NewStampBlock() {
+  gNextStamp = gNextBlock.fetch_add(kBlock, std::memory_order_relaxed);
+  gStampEnd = gNextStamp + kBlock;
+  return ++gNextStamp;
 }
+
+}  // namespace detail
 
 }  // namespace rtl

@@ -6,6 +6,16 @@
 
 namespace rtl {
 
-quint64 NewChangeStamp();
+namespace detail {
+// The calling thread's next stamp and the end of its block.
+extern thread_local constinit quint64 gNextStamp;
+extern thread_local constinit quint64 gStampEnd;
+quint64 NewStampBlock();
+}  // namespace detail
+
+inline quint64 NewChangeStamp() {
+  if (detail::gNextStamp == detail::gStampEnd) return detail::NewStampBlock();
+  return ++detail::gNextStamp;
+}
 
 }  // namespace rtl

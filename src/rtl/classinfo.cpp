@@ -23,7 +23,7 @@ bool PropInfo::IsWritable() const {
   return false;
 }
 
-const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
+const std::vector<const PropInfo*>& ClassInfo::CollectProps() const {
   if (!FAllReady) {
     if (base) FAll = base->AllProps();
     for (const PropInfo& p : ownProps) {
