@@ -60,6 +60,8 @@ template <class T>
 class TTypedCollection : public TCollection {
  public:
   TTypedCollection() : TCollection([](TCollection* c) -> TCollectionItem* { return new T(c); }) {}
+  // A factory that makes entries of class T some other way.
+  explicit TTypedCollection(ItemFactory factory) : TCollection(factory) {}
   T* Items(int index) const { return static_cast<T*>(TCollection::Items(index)); }
   T* Add() { return static_cast<T*>(TCollection::Add()); }
 };
