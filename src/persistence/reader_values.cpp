@@ -12,19 +12,28 @@ namespace {
 
 // Bytes of vaString and vaLString are in the system's ANSI code page (932);
 // text below 0x80 is the same in every code page.
-QString DecodeAnsi(const char* data, qsizetype size) {
+QString DecodeAnsi(const char* data, qsizetype size, TTextBlocks& blocks) {
   if (size == 0) return QString(0, Qt::Uninitialized);
-  // Eight bytes at a time for a byte of 0x80 or above, then Qt widens plain ASCII.
-  quint64 high = 0;
-  qsizetype i = 0;
-  for (; i + 8 <= size; i += 8) {
-    quint64 word;
-    std::memcpy(&word, data + i, 8);
-    high |= word;
+  char16_t* room = blocks.Room(size);
+  if (!room) {
+    // Eight bytes at a time for a byte of 0x80 or above, then Qt widens plain ASCII.
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+      quint64 word;
+      std::memcpy(&word, data + i, 8);
+      high |= word;
+    }
+    for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
+    if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    return QString::fromLatin1(data, size);
   }
-  for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
-  if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
-  return QString::fromLatin1(data, size);
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c >= 0x80) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    room[i] = c;
+  }
+  return blocks.Take(room, size);
 }
 
 bool IsIntegerTag(TValueType type) {
@@ -32,6 +41,25 @@ bool IsIntegerTag(TValueType type) {
 }
 
 }  // namespace
+
+char16_t* TTextBlocks::Room(qsizetype size) {
+  if (size > kMaxShared) return nullptr;
+  if (FBlock.isNull() || FUsed + size + 1 > kBlockSize) {
+    FBlock = QString(kBlockSize, Qt::Uninitialized);
+    FUsed = 0;
+  }
+  // Not data(): that would copy a block that texts already share.
+  return FBlock.data_ptr().data() + FUsed;
+}
+
+QString TTextBlocks::Take(char16_t* at, qsizetype size) {
+  at[size] = u'\0';  // strings end in a zero, as Qt's own do
+  FUsed = at + size + 1 - FBlock.data_ptr().data();
+  QString::DataPointer text = FBlock.data_ptr();  // one more holder of the block
+  text.ptr = at;
+  text.size = size;
+  return QString(std::move(text));
+}
 
 QByteArrayView TStreamReader::ReadShortBytes() {
   const qsizetype size = FIn.ReadByte();
@@ -71,11 +99,11 @@ QString TStreamReader::ReadString() {
   switch (ReadValue()) {
     case TValueType::vaString: {
       const qsizetype size = FIn.ReadByte();
-      return DecodeAnsi(FIn.Take(size), size);
+      return DecodeAnsi(FIn.Take(size), size, FTextBlocks);
     }
     case TValueType::vaLString: {
       const qsizetype size = FIn.ReadLE<quint32>();
-      return DecodeAnsi(FIn.Take(size), size);
+      return DecodeAnsi(FIn.Take(size), size, FTextBlocks);
     }
     case TValueType::vaUTF8String: {
       const qsizetype size = FIn.ReadLE<quint32>();
@@ -84,11 +112,17 @@ QString TStreamReader::ReadString() {
     case TValueType::vaWString: {
       const qsizetype count = FIn.ReadLE<quint32>();
       const char* bytes = FIn.Take(2 * count);
+      auto decode = [bytes, count](char16_t* out) {
+        for (qsizetype i = 0; i < count; ++i)
+          out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+      };
+      if (char16_t* room = count > 0 ? FTextBlocks.Room(count) : nullptr) {
+        decode(room);
+        return FTextBlocks.Take(room, count);
+      }
       QString text(count, Qt::Uninitialized);
-      char16_t* out = reinterpret_cast<char16_t*>(text.data());
-      for (qsizetype i = 0; i < count; ++i)
-        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+      decode(reinterpret_cast<char16_t*>(text.data()));
       return text;
     }
     default:
@@ -109,7 +143,7 @@ QString TStreamReader::ReadPropertyText() {
       return FSharedTexts[i].second;
     }
   }
-  QString text = DecodeAnsi(bytes.data(), bytes.size());
+  QString text = DecodeAnsi(bytes.data(), bytes.size(), FTextBlocks);
   if (FSharedTexts.size() < kMaxSharedTexts) FSharedTexts.emplace_back(bytes.toByteArray(), text);
   return text;
 }

@@ -43,8 +43,11 @@ const PropInfo* ClassInfo::FindProp(QByteArrayView propName) const {
   const std::vector<const PropInfo*>& props = AllProps();
   // Streams spell names as declared. No two names differ in letter case only,
   // so an exact match is the one match.
+  // The first letter tells most names apart without a call to compare them.
   for (const PropInfo* p : props)
-    if (SameBytes(p->name, propName)) return p;
+    if (p->name.size() == propName.size() && !propName.empty() &&
+        p->name.front() == propName.front() && SameBytes(p->name, propName))
+      return p;
   for (const PropInfo* p : props)
     if (SameTextAscii(p->name, propName)) return p;
   return nullptr;
