@@ -28,7 +28,15 @@ QString DecodeAnsi(const char* data, qsizetype size, TTextBlocks& blocks) {
     if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
     return QString::fromLatin1(data, size);
   }
-  for (qsizetype i = 0; i < size; ++i) {
+  // Eight bytes at a time while they are all plain ASCII.
+  qsizetype i = 0;
+  for (; i + 8 <= size; i += 8) {
+    quint64 word;
+    std::memcpy(&word, data + i, 8);
+    if (word & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    for (int k = 0; k < 8; ++k) room[i + k] = static_cast<unsigned char>(data[i + k]);
+  }
+  for (; i < size; ++i) {
     const auto c = static_cast<unsigned char>(data[i]);
     if (c >= 0x80) return rtl::DecodeAnsi(QByteArrayView(data, size));
     room[i] = c;
