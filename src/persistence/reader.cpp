@@ -286,7 +286,19 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
 }
 
 bool TStreamReader::PendingMatches(const char* name) const {
-  return !FPendingTaken && rtl::SameTextAscii(QByteArrayView(name), FPendingName);
+  if (FPendingTaken) return false;
+  // SameTextAscii without measuring name first: every defined property of a
+  // record's texts comes through here.
+  const qsizetype n = FPendingName.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char x = name[i];
+    const char y = FPendingName[i];
+    if (x == '\0') return false;
+    if (x == y) continue;
+    const char lower = char(x | 0x20);
+    if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z') return false;
+  }
+  return name[n] == '\0';
 }
 
 bool TStreamReader::ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayView name) {
