@@ -57,9 +57,43 @@ bool TCharaParaCache::Unchanged(const std::vector<const records::TDataItem*>& re
   return true;
 }
 
+bool TCharaParaCache::StampsUnchanged(const records::TBook* book) const {
+  const records::TKSNode* items = book ? book->Items() : nullptr;
+  if (!items || items != FItems || items->ChildStamp() != FItemsStamp) return false;
+  // The record list is the same, so every record seen is still alive; an
+  // unchanged stamp of its texts keeps every entry seen alive and found first.
+  auto same = [](const TSeenText& seen) {
+    return !seen.Text || seen.Text->Strings()->Stamp() == seen.Stamp;
+  };
+  for (const TSeen& seen : FSeen)
+    if (seen.Record->TextList()->Stamp() != seen.TextsStamp || !same(seen.Name) ||
+        !same(seen.Para))
+      return false;
+  return true;
+}
+
+void TCharaParaCache::NoteStamps(const records::TBook* book) {
+  auto seenText = [](const records::TDataItem& record, const QString& name) {
+    const records::TTextList* text = record.FindText(name);
+    return TSeenText{text, text ? text->Strings()->Stamp() : 0};
+  };
+  for (TSeen& seen : FSeen) {
+    seen.TextsStamp = seen.Record->TextList()->Stamp();
+    seen.Name = seenText(*seen.Record, kCharaName);
+    seen.Para = seenText(*seen.Record, kGazouPara);
+  }
+  FItems = book ? book->Items() : nullptr;
+  FItemsStamp = FItems ? FItems->ChildStamp() : 0;
+}
+
 const TParaBook& TCharaParaCache::Refresh(const records::TBook* book) {
+  if (StampsUnchanged(book)) return FBook;
+  FItems = nullptr;
   const std::vector<const records::TDataItem*> records = CharaRecords(book);
-  if (Unchanged(records)) return FBook;
+  if (Unchanged(records)) {
+    NoteStamps(book);
+    return FBook;
+  }
   // Emptied first: should the rebuild fail, the next use starts afresh.
   const std::vector<TSeen> before = std::move(FSeen);
   FSeen.clear();
@@ -72,7 +106,10 @@ const TParaBook& TCharaParaCache::Refresh(const records::TBook* book) {
   seen.reserve(records.size());
   entries.reserve(records.size());
   for (const records::TDataItem* record : records) {
-    TSeen now{record, Lines(*record, kCharaName), Lines(*record, kGazouPara)};
+    TSeen now;  // stamped once the whole book is converted
+    now.Record = record;
+    now.NameLines = Lines(*record, kCharaName);
+    now.ParaLines = Lines(*record, kGazouPara);
     const QString name = record->GetStringByName(kCharaName);
     const auto it = previous.constFind(record);
     if (it != previous.cend() && before[*it].ParaLines == now.ParaLines) {
@@ -86,6 +123,7 @@ const TParaBook& TCharaParaCache::Refresh(const records::TBook* book) {
   }
   FBook = TParaBook(std::move(entries));
   FSeen = std::move(seen);
+  NoteStamps(book);
   return FBook;
 }
 

@@ -1,6 +1,7 @@
 #include "PelkGazou.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rtl/errors.h"
 #include "util/PelkStatistics.h"
@@ -49,6 +50,43 @@ void GetItemStdevList(const TMatrix& LMatrix, std::vector<double>& StdevList) {
     util::GetStdev(&column, LStd);
     StdevList.push_back(LStd);
   }
+}
+
+void GetTateStdevList(const TRect& LRect, const rtl::TBitmap& Image,
+                      std::vector<double>& StdevList) {
+  const qint64 columns = qint64(LRect.Right) - LRect.Left + 1;
+  if (columns <= 0) return;
+  const qint64 rows = std::max<qint64>(qint64(LRect.Bottom) - LRect.Top + 1, 0);
+  if (rows > 0) Image.ScanLine(LRect.Top);
+  if (LRect.Left < 0 || LRect.Right >= Image.Width()) rtl::RaiseRangeError();
+  // Every row is looked up first, so that a missing one fails before any work.
+  std::vector<const quint8*> red;
+  red.reserve(std::min<qint64>(rows, Image.Height()));
+  for (qint64 y = LRect.Top; y <= LRect.Bottom; ++y)
+    red.push_back(Image.ScanLine(static_cast<int>(y)) + 3 * qint64(LRect.Left) + 2);
+
+  // Byte sums are whole numbers far below 2^53: GetNumAverage's double sum is exact.
+  std::vector<quint64> sums(columns, 0);
+  for (const quint8* p : red)
+    for (qint64 k = 0; k < columns; ++k) sums[k] += p[3 * k];
+  const long double n = static_cast<long double>(rows);
+  std::vector<double> averages(columns, 0.0);  // an empty column keeps GetStdev's 0
+  if (rows > 0)
+    for (qint64 k = 0; k < columns; ++k)
+      averages[k] = static_cast<double>(static_cast<long double>(sums[k]) / n);
+
+  // GetStdev's expressions, each column's rows top first.
+  std::vector<double> sigmas(columns, 0.0);
+  for (const quint8* p : red) {
+    for (qint64 k = 0; k < columns; ++k) {
+      const long double d = p[3 * k] - static_cast<long double>(averages[k]);
+      sigmas[k] = static_cast<double>(sigmas[k] + d * d);
+    }
+  }
+  StdevList.reserve(StdevList.size() + columns);
+  for (qint64 k = 0; k < columns; ++k)
+    StdevList.push_back(
+        static_cast<double>(std::sqrt(static_cast<long double>(sigmas[k]) / (n - 1))));
 }
 
 void GetBorderList(TBorderList& BorderList, const std::vector<double>& NumList, double BorderLine) {

@@ -38,6 +38,13 @@ void GetTateScanList(const TRect& LRect, TMatrix& RMatrix, TMatrix& GMatrix, TMa
 // Appends the sample deviation of each column list.
 void GetItemStdevList(const TMatrix& LMatrix, std::vector<double>& StdevList);
 
+// GetTateScanList's red matrix through GetItemStdevList, bit for bit, without
+// the matrices: one pass over the rows sums each column, a second adds up the
+// squared deviations in the same order and precision. Raises as
+// GetTateScanList does, before appending anything.
+void GetTateStdevList(const TRect& LRect, const rtl::TBitmap& Image,
+                      std::vector<double>& StdevList);
+
 // Appends one border per run of values strictly below BorderLine. Not-a-number
 // neither opens nor closes a run.
 void GetBorderList(TBorderList& BorderList, const std::vector<double>& NumList, double BorderLine);

@@ -127,10 +127,8 @@ TIconRow LocateIconRow(rtl::TBitmap& shot) {
   TIconRow row;
   row.Lx = ScanLeftEdge(shot);
   row.Ly = ScanTopEdge(shot);
-  TMatrix r, g, b;
-  GetTateScanList({row.Lx, row.Ly, shot.Width() - 1, shot.Height() - 1}, r, g, b, shot);
   std::vector<double> deviations;
-  GetItemStdevList(r, deviations);
+  GetTateStdevList({row.Lx, row.Ly, shot.Width() - 1, shot.Height() - 1}, shot, deviations);
   TBorderList borders;
   GetBorderList(borders, deviations, 10.0);
   row.WakuList = WakuListFromBorders(borders);

@@ -4,6 +4,7 @@
 #include "rtl/sharedbytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "readerdepth.h"
@@ -24,6 +25,12 @@ void AddPropertyContext(rtl::Exception& error, const rtl::TPersistent& instance,
   error.SetMessage(
       rtl::Format(rtl::msg::PropertyReadContext,
                   {name, QStringLiteral("."), QString::fromUtf8(path), error.Message()}));
+}
+
+// Property paths are a few bytes: a plain search beats the general one.
+qsizetype IndexOfDot(QByteArrayView path) {
+  const auto* dot = static_cast<const char*>(std::memchr(path.data(), '.', path.size()));
+  return dot ? dot - path.data() : -1;
 }
 
 const rtl::PropInfo* FindProp(const rtl::TPersistent& instance, QByteArrayView name) {
@@ -149,7 +156,7 @@ void TStreamReader::ReadProperty(rtl::TPersistent* instance) {
   try {
     rtl::TPersistent* object = instance;
     QByteArrayView rest = path;
-    for (qsizetype dot = rest.indexOf('.'); dot >= 0; dot = rest.indexOf('.')) {
+    for (qsizetype dot = IndexOfDot(rest); dot >= 0; dot = IndexOfDot(rest)) {
       const rtl::PropInfo* prop = FindProp(*object, rest.first(dot));
       if (!prop) {
         if (ReadDefinedProperty(object, path)) return;
@@ -218,8 +225,11 @@ void TStreamReader::ReadObjectValue(rtl::TPersistent* instance, const rtl::PropI
       return;
     case TValueType::vaCollection: {
       ReadValue();
-      auto* collection = dynamic_cast<rtl::TCollection*>(prop.getObj(*instance));
-      if (!collection) RaiseInvalidValue();
+      // The class table answers what a dynamic cast would, for a fraction of its cost.
+      rtl::TPersistent* object = prop.getObj(*instance);
+      if (!object || !object->GetClassInfo().InheritsFrom(rtl::TCollection::StaticClassInfo()))
+        RaiseInvalidValue();
+      auto* collection = static_cast<rtl::TCollection*>(object);
       ReadCollection(collection);
       return;
     }
@@ -276,7 +286,19 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
 }
 
 bool TStreamReader::PendingMatches(const char* name) const {
-  return !FPendingTaken && rtl::SameTextAscii(QByteArrayView(name), FPendingName);
+  if (FPendingTaken) return false;
+  // SameTextAscii without measuring name first: every defined property of a
+  // record's texts comes through here.
+  const qsizetype n = FPendingName.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char x = name[i];
+    const char y = FPendingName[i];
+    if (x == '\0') return false;
+    if (x == y) continue;
+    const char lower = char(x | 0x20);
+    if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z') return false;
+  }
+  return name[n] == '\0';
 }
 
 bool TStreamReader::ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayView name) {

@@ -23,6 +23,25 @@ namespace persistence {
 // the invalid-stream error.
 inline constexpr int kMaxNestingDepth = 200;
 
+// Short texts of one read share blocks of memory instead of taking one each: a
+// character file holds tens of thousands. Each text is a string of its own to
+// everyone else; one that is changed later is copied out first, as any shared
+// string is. A block lives as long as a text in it.
+class TTextBlocks {
+ public:
+  // Room for a text of size code units and its terminating zero, or null when
+  // the text is long enough to take memory of its own.
+  char16_t* Room(qsizetype size);
+  // The text of size code units written into the room last given.
+  QString Take(char16_t* at, qsizetype size);
+
+ private:
+  static constexpr qsizetype kBlockSize = 8192;
+  static constexpr qsizetype kMaxShared = 256;
+  QString FBlock;  // holds the block while texts are being added
+  qsizetype FUsed = 0;
+};
+
 class TStreamReader final : public rtl::TReader {
  public:
   // The reader keeps a view: the bytes must outlive it. When owner holds
@@ -107,6 +126,8 @@ class TStreamReader final : public rtl::TReader {
   int FDepth = 0;
   static constexpr size_t kMaxSharedTexts = 16;
   std::vector<std::pair<QByteArray, QString>> FSharedTexts;
+  TTextBlocks FTextBlocks;
+  size_t FLastSharedText = 0;
   const QByteArray* FOwner = nullptr;
 };
 

@@ -1,4 +1,5 @@
 // The reader services and the skipping of values and components.
+#include <cstring>
 #include <limits>
 
 #include "extended.h"
@@ -11,15 +12,36 @@ namespace {
 
 // Bytes of vaString and vaLString are in the system's ANSI code page (932);
 // text below 0x80 is the same in every code page.
-QString DecodeAnsi(const char* data, qsizetype size) {
-  QString text(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (qsizetype i = 0; i < size; ++i) {
+QString DecodeAnsi(const char* data, qsizetype size, TTextBlocks& blocks) {
+  if (size == 0) return QString(0, Qt::Uninitialized);
+  char16_t* room = blocks.Room(size);
+  if (!room) {
+    // Eight bytes at a time for a byte of 0x80 or above, then Qt widens plain ASCII.
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+      quint64 word;
+      std::memcpy(&word, data + i, 8);
+      high |= word;
+    }
+    for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
+    if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    return QString::fromLatin1(data, size);
+  }
+  // Eight bytes at a time while they are all plain ASCII.
+  qsizetype i = 0;
+  for (; i + 8 <= size; i += 8) {
+    quint64 word;
+    std::memcpy(&word, data + i, 8);
+    if (word & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    for (int k = 0; k < 8; ++k) room[i + k] = static_cast<unsigned char>(data[i + k]);
+  }
+  for (; i < size; ++i) {
     const auto c = static_cast<unsigned char>(data[i]);
     if (c >= 0x80) return rtl::DecodeAnsi(QByteArrayView(data, size));
-    out[i] = c;
+    room[i] = c;
   }
-  return text;
+  return blocks.Take(room, size);
 }
 
 bool IsIntegerTag(TValueType type) {
@@ -27,6 +49,25 @@ bool IsIntegerTag(TValueType type) {
 }
 
 }  // namespace
+
+char16_t* TTextBlocks::Room(qsizetype size) {
+  if (size > kMaxShared) return nullptr;
+  if (FBlock.isNull() || FUsed + size + 1 > kBlockSize) {
+    FBlock = QString(kBlockSize, Qt::Uninitialized);
+    FUsed = 0;
+  }
+  // Not data(): that would copy a block that texts already share.
+  return FBlock.data_ptr().data() + FUsed;
+}
+
+QString TTextBlocks::Take(char16_t* at, qsizetype size) {
+  at[size] = u'\0';  // strings end in a zero, as Qt's own do
+  FUsed = at + size + 1 - FBlock.data_ptr().data();
+  QString::DataPointer text = FBlock.data_ptr();  // one more holder of the block
+  text.ptr = at;
+  text.size = size;
+  return QString(std::move(text));
+}
 
 QByteArrayView TStreamReader::ReadShortBytes() {
   const qsizetype size = FIn.ReadByte();
@@ -66,11 +107,11 @@ QString TStreamReader::ReadString() {
   switch (ReadValue()) {
     case TValueType::vaString: {
       const qsizetype size = FIn.ReadByte();
-      return DecodeAnsi(FIn.Take(size), size);
+      return DecodeAnsi(FIn.Take(size), size, FTextBlocks);
     }
     case TValueType::vaLString: {
       const qsizetype size = FIn.ReadLE<quint32>();
-      return DecodeAnsi(FIn.Take(size), size);
+      return DecodeAnsi(FIn.Take(size), size, FTextBlocks);
     }
     case TValueType::vaUTF8String: {
       const qsizetype size = FIn.ReadLE<quint32>();
@@ -79,11 +120,17 @@ QString TStreamReader::ReadString() {
     case TValueType::vaWString: {
       const qsizetype count = FIn.ReadLE<quint32>();
       const char* bytes = FIn.Take(2 * count);
+      auto decode = [bytes, count](char16_t* out) {
+        for (qsizetype i = 0; i < count; ++i)
+          out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+      };
+      if (char16_t* room = count > 0 ? FTextBlocks.Room(count) : nullptr) {
+        decode(room);
+        return FTextBlocks.Take(room, count);
+      }
       QString text(count, Qt::Uninitialized);
-      char16_t* out = reinterpret_cast<char16_t*>(text.data());
-      for (qsizetype i = 0; i < count; ++i)
-        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+      decode(reinterpret_cast<char16_t*>(text.data()));
       return text;
     }
     default:
@@ -95,9 +142,16 @@ QString TStreamReader::ReadPropertyText() {
   if (NextValue() != TValueType::vaString) return ReadString();
   ReadValue();
   const QByteArrayView bytes = ReadShortBytes();
-  for (const auto& [key, text] : FSharedTexts)
-    if (rtl::SameBytes(key, bytes)) return text;
-  QString text = DecodeAnsi(bytes.data(), bytes.size());
+  // Records name their texts in the same order: look after the last one found first.
+  const size_t count = FSharedTexts.size();
+  for (size_t k = 0, i = FLastSharedText + 1; k < count; ++k, ++i) {
+    if (i >= count) i = 0;
+    if (rtl::SameBytes(FSharedTexts[i].first, bytes)) {
+      FLastSharedText = i;
+      return FSharedTexts[i].second;
+    }
+  }
+  QString text = DecodeAnsi(bytes.data(), bytes.size(), FTextBlocks);
   if (FSharedTexts.size() < kMaxSharedTexts) FSharedTexts.emplace_back(bytes.toByteArray(), text);
   return text;
 }

@@ -135,6 +135,7 @@ void TKSNode::Insert(int index, TKSNode* item) {
     for (size_t i = index; i < list.entries.size(); ++i) list.entries[i]->FSlot = static_cast<int>(i);
   }
   item->FParent = this;
+  FChildStamp = rtl::NewChangeStamp();
 }
 
 void TKSNode::Add(TKSNode* item) { Insert(GetCount(), item); }
@@ -160,6 +161,7 @@ void TKSNode::Remove(TKSNode* item) {
   }
   item->FParent = nullptr;
   item->FSlot = -1;
+  FChildStamp = rtl::NewChangeStamp();
 }
 
 int TKSNode::GetItemIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
@@ -171,6 +173,7 @@ int TKSNode::LastChildPosition(const TKSNode* child) const {
 }
 
 void TKSNode::RecordMove(int position) {
+  FChildStamp = rtl::NewChangeStamp();
   ChildList& list = *FItems;
   if (!list.Moving()) {
     Settle();
@@ -216,10 +219,14 @@ void TKSNode::SetChildOrder(rtl::TComponent* child, int order) {
 
 void TKSNode::SetParentComponent(rtl::TComponent* value) {
   if (FParent) FParent->Remove(this);
-  if (auto* root = dynamic_cast<TKSRoot*>(value))
-    root->Items()->Add(this);
-  else if (auto* node = dynamic_cast<TKSNode*>(value))
-    node->Add(this);
+  if (!value) return;
+  // The class table answers what a dynamic cast would, for a fraction of its
+  // cost: every record is read through here.
+  const rtl::ClassInfo& info = value->GetClassInfo();
+  if (info.InheritsFrom(TKSRoot::StaticClassInfo()))
+    static_cast<TKSRoot*>(value)->Items()->Add(this);
+  else if (info.InheritsFrom(TKSNode::StaticClassInfo()))
+    static_cast<TKSNode*>(value)->Add(this);
 }
 
 const rtl::ClassInfo& TKSCustomRoot::StaticClassInfo() {

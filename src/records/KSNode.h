@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "rtl/changestamp.h"
 #include "rtl/component.h"
 
 namespace records {
@@ -31,6 +32,8 @@ class TKSNode : public rtl::TComponent {
   int GetItemIndex() const;
   void SetItemIndex(int value);
   TKSNode* Parent() const { return FParent; }
+  // A new stamp whenever a child comes, goes or moves.
+  quint64 ChildStamp() const { return FChildStamp; }
 
   virtual void GetChildrenKS(const TGetChildProcKS& proc, rtl::TComponent* root);
 
@@ -52,6 +55,7 @@ class TKSNode : public rtl::TComponent {
   std::unique_ptr<ChildList> FItems;
   TKSNode* FParent = nullptr;
   int FSlot = -1;  // this node's slot in its parent's list
+  quint64 FChildStamp = rtl::NewChangeStamp();
 };
 
 class TKSCustomRoot : public rtl::TComponent {

@@ -1,8 +1,13 @@
 #pragma once
 // Named texts: a name with a text of any number of lines.
+#include <cstddef>
+
 #include "NameListView.h"
 
 namespace records {
+
+class TStringsCollection;
+struct TTextBlock;
 
 class TTextList : public rtl::TCollectionItem {
   RTL_DECLARE_CLASS(TTextList)
@@ -10,7 +15,7 @@ class TTextList : public rtl::TCollectionItem {
   explicit TTextList(rtl::TCollection* collection);
 
   QString Name() const { return FName; }
-  void SetName(const QString& value) { FName = value; }
+  void SetName(const QString& value);
   rtl::TStringList* Strings() const { return &FStrings; }
   rtl::TStrings* GetStrings() const { return &FStrings; }
   void SetStrings(rtl::TStrings* value);
@@ -25,6 +30,13 @@ class TTextList : public rtl::TCollectionItem {
   void CopyContentFrom(const TTextList& other) { FStrings.Assign(&other.FStrings); }
   void ClearContent() { FStrings.Clear(); }
 
+  // An entry lives in its collection's block when there is room, otherwise in
+  // a block of its own; either way delete releases it.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, TStringsCollection& collection);
+  static void operator delete(void* entry);
+  static void operator delete(void* entry, TStringsCollection& collection);
+
  private:
   QString FName;
   // Held in the entry: a file can hold millions of empty entries.
@@ -33,6 +45,17 @@ class TTextList : public rtl::TCollectionItem {
 
 class TStringsCollection : public rtl::TTypedCollection<TTextList> {
   RTL_DECLARE_CLASS(TStringsCollection)
+ public:
+  TStringsCollection();
+  ~TStringsCollection() override;
+  TStringsCollection(const TStringsCollection&) = delete;
+  TStringsCollection& operator=(const TStringsCollection&) = delete;
+
+ private:
+  friend class TTextList;
+  // The first entries of a record share one block: reading a file would
+  // otherwise allocate once for every named text.
+  TTextBlock* FBlock = nullptr;
 };
 
 class TTextNameList : public TNameListView<TTextList> {

@@ -23,7 +23,7 @@ bool PropInfo::IsWritable() const {
   return false;
 }
 
-const std::vector<const PropInfo*>& ClassInfo::AllProps() const {
+const std::vector<const PropInfo*>& ClassInfo::CollectProps() const {
   if (!FAllReady) {
     if (base) FAll = base->AllProps();
     for (const PropInfo& p : ownProps) {
@@ -43,8 +43,16 @@ const PropInfo* ClassInfo::FindProp(QByteArrayView propName) const {
   const std::vector<const PropInfo*>& props = AllProps();
   // Streams spell names as declared. No two names differ in letter case only,
   // so an exact match is the one match.
-  for (const PropInfo* p : props)
-    if (SameBytes(p->name, propName)) return p;
+  // Names are a few letters: compared in place, without a call.
+  const qsizetype size = propName.size();
+  for (const PropInfo* p : props) {
+    if (p->name.size() != size) continue;
+    const char* a = p->name.constData();
+    const char* b = propName.data();
+    qsizetype i = 0;
+    while (i < size && a[i] == b[i]) ++i;
+    if (i == size) return p;
+  }
   for (const PropInfo* p : props)
     if (SameTextAscii(p->name, propName)) return p;
   return nullptr;

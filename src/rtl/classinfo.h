@@ -57,13 +57,14 @@ struct ClassInfo {
 
   // Every streamed property in stream order: the bases' first; a property that
   // a derived class declares again keeps the place of the first declaration.
-  const std::vector<const PropInfo*>& AllProps() const;
+  const std::vector<const PropInfo*>& AllProps() const { return FAllReady ? FAll : CollectProps(); }
   // Case-insensitive (ASCII) lookup in AllProps().
   const PropInfo* FindProp(QByteArrayView propName) const;
   bool InheritsFrom(const ClassInfo& other) const;
   bool IsComponentClass() const { return create != nullptr; }
 
  private:
+  const std::vector<const PropInfo*>& CollectProps() const;
   mutable std::vector<const PropInfo*> FAll;
   mutable bool FAllReady = false;
 };
@@ -183,9 +184,14 @@ inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
 // property and class names with it all the time.
 inline bool SameTextAscii(QByteArrayView a, QByteArrayView b) {
   if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char x = a[i];
+    const char y = b[i];
+    if (x == y) continue;
+    // Letters of the two cases differ in the bit 0x20 alone.
+    const char lower = char(x | 0x20);
+    if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z') return false;
+  }
   return true;
 }
 

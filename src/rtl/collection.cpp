@@ -16,6 +16,7 @@ TCollectionItem::TCollectionItem(TCollection* collection) : FCollection(collecti
   // A record's named texts are a handful: one block for them, not four growing ones.
   if (collection->FItems.capacity() == 0) collection->FItems.reserve(8);
   collection->FItems.push_back(this);
+  collection->Changed();
 }
 
 TCollectionItem::~TCollectionItem() {
@@ -24,6 +25,7 @@ TCollectionItem::~TCollectionItem() {
   // Entries are mostly destroyed newest first: search from the end.
   auto it = std::find(items.rbegin(), items.rend(), this);
   if (it != items.rend()) items.erase(std::next(it).base());
+  FCollection->Changed();
 }
 
 int TCollectionItem::Index() const {

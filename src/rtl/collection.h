@@ -2,6 +2,7 @@
 // Collections: ordered entries of one entry class.
 #include <vector>
 
+#include "changestamp.h"
 #include "persistent.h"
 
 namespace rtl {
@@ -42,11 +43,16 @@ class TCollection : public TPersistent {
   void Delete(int index);
   void Clear();
   void Assign(TPersistent* source) override;
+  // A new stamp whenever an entry comes or goes, and at Changed: entries call
+  // it when something that finds them (a name) changes.
+  quint64 Stamp() const { return FStamp; }
+  void Changed() { FStamp = NewChangeStamp(); }
 
  private:
   friend class TCollectionItem;
   ItemFactory FFactory;
   std::vector<TCollectionItem*> FItems;
+  quint64 FStamp = NewChangeStamp();
 };
 
 // Typed access for collections whose entries are all of class T.
@@ -54,6 +60,8 @@ template <class T>
 class TTypedCollection : public TCollection {
  public:
   TTypedCollection() : TCollection([](TCollection* c) -> TCollectionItem* { return new T(c); }) {}
+  // A factory that makes entries of class T some other way.
+  explicit TTypedCollection(ItemFactory factory) : TCollection(factory) {}
   T* Items(int index) const { return static_cast<T*>(TCollection::Items(index)); }
   T* Add() { return static_cast<T*>(TCollection::Add()); }
 };

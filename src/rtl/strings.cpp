@@ -158,27 +158,32 @@ TObject* TStringList::GetObject(int index) const {
 void TStringList::Put(int index, const QString& s) {
   CheckIndex(index);
   FItems[index].text = s;
+  FStamp = NewChangeStamp();
 }
 
 void TStringList::PutObject(int index, TObject* object) {
   CheckIndex(index);
   FItems[index].object = object;
+  FStamp = NewChangeStamp();
 }
 
 void TStringList::Delete(int index) {
   CheckIndex(index);
-  FItems.erase(FItems.begin() + index);
+  FItems.remove(index);
+  FStamp = NewChangeStamp();
 }
 
 void TStringList::Insert(int index, const QString& s) {
   if (index < 0 || index > GetCount()) RaiseListIndexError(index);
-  FItems.insert(FItems.begin() + index, Item{s, nullptr});
+  FItems.insert(FItems.cbegin() + index, Item{s, nullptr});
+  FStamp = NewChangeStamp();
 }
 
 void TStringList::SetLines(std::vector<QString> lines) {
   FItems.clear();
   FItems.reserve(lines.size());
   for (QString& line : lines) FItems.push_back(Item{std::move(line), nullptr});
+  FStamp = NewChangeStamp();
 }
 
 }  // namespace rtl

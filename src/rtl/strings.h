@@ -1,9 +1,11 @@
 #pragma once
 // String lists: ordered lines, each optionally carrying an object.
 #include <QString>
+#include <QVarLengthArray>
 #include <utility>
 #include <vector>
 
+#include "changestamp.h"
 #include "persistent.h"
 
 namespace rtl {
@@ -67,11 +69,16 @@ class TStringList : public TStrings {
   TObject* GetObject(int index) const override;
   void Put(int index, const QString& s) override;
   void PutObject(int index, TObject* object) override;
-  void Clear() override { FItems.clear(); }
+  void Clear() override {
+    FItems.clear();
+    FStamp = NewChangeStamp();
+  }
   void Delete(int index) override;
   void Insert(int index, const QString& s) override;
   // Replaces all lines by these, without objects.
   void SetLines(std::vector<QString> lines);
+  // A new stamp at every change of a line or an object.
+  quint64 Stamp() const { return FStamp; }
 
  private:
   struct Item {
@@ -79,7 +86,9 @@ class TStringList : public TStrings {
     TObject* object = nullptr;
   };
   void CheckIndex(int index) const;
-  std::vector<Item> FItems;
+  // Named texts are nearly all one line: that line lives in the list itself.
+  QVarLengthArray<Item, 1> FItems;
+  quint64 FStamp = NewChangeStamp();
 };
 
 }  // namespace rtl

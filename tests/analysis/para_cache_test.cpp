@@ -158,6 +158,16 @@ TEST_F(ParaCache, FollowsEveryKindOfEdit) {
        [&](ParaCache& t) { t.Record(9)->FindText("GazouPara")->Strings()->Add(other); }},
       {"line replaced",
        [&](ParaCache& t) { t.Record(2)->FindText("GazouPara")->Strings()->Put(0, other); }},
+      {"lines cleared",
+       [](ParaCache& t) { t.Record(2)->FindText("GazouPara")->Strings()->Clear(); }},
+      {"renamed through the name list", [](ParaCache& t) { t.Record(3)->Documents()->Put(1, "X"); }},
+      {"text inserted before",
+       [&](ParaCache& t) {
+         t.Record(4)->Documents()->Insert(0, "GazouPara");
+         t.Record(4)->FindText("GazouPara")->SetText(other);
+       }},
+      {"texts assigned",
+       [](ParaCache& t) { t.Record(5)->TextList()->Assign(t.Record(6)->TextList()); }},
       {"record removed", [](ParaCache& t) { delete t.Record(0); }},
       {"record moved", [](ParaCache& t) { t.Record(11)->SetItemIndex(0); }},
       {"record added", [](ParaCache& t) { t.AddRecord(14); }},
@@ -166,6 +176,14 @@ TEST_F(ParaCache, FollowsEveryKindOfEdit) {
          delete t.FBook;
          t.FBook = new records::TBook(t.FContainer.get());
          for (quint32 seed = 14; seed >= 9; --seed) t.AddRecord(seed);
+       }},
+      // Made the same way, the new records are likely to take the old addresses.
+      {"book made again",
+       [&](ParaCache& t) {
+         delete t.FBook;
+         t.FBook = new records::TBook(t.FContainer.get());
+         for (quint32 seed = 1; seed <= 12; ++seed) t.AddRecord(seed);
+         t.Record(7)->SetTextByName("GazouPara", other);
        }},
   };
   for (const auto& row : edits) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "rtl/errors.h"
 #include "synthetic.h"
@@ -13,6 +15,7 @@ namespace {
 using analysis::GetBorderList;
 using analysis::GetItemStdevList;
 using analysis::GetTateScanList;
+using analysis::GetTateStdevList;
 using analysis::TBorder;
 using analysis::TMatrix;
 using analysis::TRect;
@@ -103,6 +106,59 @@ TEST(GetItemStdevList, OneDeviationPerColumn) {
   EXPECT_TRUE(std::isnan(list[2]));
   EXPECT_EQ(list[3], 0.0);
   EXPECT_EQ(list[4], 0.0);
+}
+
+// The one-pass deviations against the matrix and GetStdev, bit for bit: noise,
+// flat and nearly flat columns, one row and no row, in rectangles of every shape.
+TEST(GetTateStdevList, SameBitsAsTheMatrixAndGetStdev) {
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 60; ++round) {
+    const int width = 1 + static_cast<int>(random() % 40);
+    const int height = 1 + static_cast<int>(random() % 70);
+    rtl::TBitmap bitmap(width, height);
+    const int kind = round % 3;  // noise, a few values, one value with rare outliers
+    for (int y = 0; y < height; ++y) {
+      quint8* row = bitmap.ScanLine(y);
+      for (int i = 0; i < 3 * width; ++i) {
+        const quint32 v = random();
+        row[i] = kind == 0 ? quint8(v) : kind == 1 ? quint8(100 + v % 4)
+                                                    : quint8(v % 50 == 0 ? v >> 8 : 200);
+      }
+    }
+    const int left = static_cast<int>(random() % width);
+    const int right = left + static_cast<int>(random() % (width - left));
+    const int top = static_cast<int>(random() % height);
+    const int bottom = top - 1 + static_cast<int>(random() % (height - top + 1));
+    const TRect rect{left, top, right, bottom};
+    TMatrix r, g, b;
+    GetTateScanList(rect, r, g, b, bitmap);
+    std::vector<double> expected{-1.0}, fused{-1.0};
+    GetItemStdevList(r, expected);
+    GetTateStdevList(rect, bitmap, fused);
+    ASSERT_EQ(fused.size(), expected.size());
+    for (size_t k = 0; k < fused.size(); ++k)
+      EXPECT_EQ(std::bit_cast<quint64>(fused[k]), std::bit_cast<quint64>(expected[k]))
+          << "round " << round << " column " << k << ": " << fused[k] << " " << expected[k];
+  }
+}
+
+TEST(GetTateStdevList, RaisesAsTheScanAndAppendsNothing) {
+  const rtl::TBitmap bitmap = PositionBitmap(8, 6);
+  const struct {
+    TRect rect;
+    bool rowError;
+  } table[] = {{TRect{0, -1, 3, 2}, true},
+               {TRect{0, 4, 3, 6}, true},
+               {TRect{-1, 0, 3, 2}, false},
+               {TRect{5, 0, 8, 2}, false}};
+  for (const auto& row : table) {
+    std::vector<double> list;
+    if (row.rowError)
+      EXPECT_THROW(GetTateStdevList(row.rect, bitmap, list), rtl::EInvalidGraphicOperation);
+    else
+      EXPECT_THROW(GetTateStdevList(row.rect, bitmap, list), rtl::ERangeError);
+    EXPECT_TRUE(list.empty());
+  }
 }
 
 TEST(GetBorderList, RunsBelowTheThreshold) {

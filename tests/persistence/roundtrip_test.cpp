@@ -85,6 +85,44 @@ TEST_F(RoundTrip, TextsOfEveryKindKeepTheirLines) {
             Hex("04 4E 61 6D 65 06 07") + QByteArray("noLines") + Hex("00"));
 }
 
+// The short texts of a read share memory; each must still behave as a text of
+// its own: changed in place, appended to, outliving the stream and the other
+// records, ASCII, Japanese and empty.
+TEST_F(RoundTrip, TextsReadTogetherStayIndependent) {
+  const int kRecords = 600;  // more than one block of texts
+  auto text = [](int i) {
+    return i % 3 == 0 ? QStringLiteral("ascii %1").arg(i)
+                      : i % 3 == 1 ? U("日本語%1").replace(QStringLiteral("%1"), QString::number(i))
+                                   : QString();
+  };
+  for (int i = 0; i < kRecords; ++i) AddRecord()->AddDocument(QStringLiteral("T"), text(i));
+  records::TBook* read = ReadBack();
+  ASSERT_NE(read, nullptr);
+  source.reset();
+  stream.clear();
+  auto lines = [&](int i) { return Record(read, i)->FindText(QStringLiteral("T"))->Strings(); };
+  QString kept = lines(4)->Get(0);
+  kept.append(u'!');
+  lines(6)->Put(0, lines(6)->Get(0) + QStringLiteral("+"));
+  Record(read, 7)->AddTextByName(QStringLiteral("T"), QStringLiteral("more"));
+  QString changed = lines(10)->Get(0);
+  changed[0] = u'#';
+  lines(10)->Put(0, changed);
+  delete Record(read, 2);  // one record less
+  for (int i = 0, at = 0; i < kRecords; ++i) {
+    if (i == 2) continue;
+    QString expected = text(i);
+    if (i == 6) expected += QStringLiteral("+");
+    if (i == 7) expected += QStringLiteral("\r\nmore\r\n");
+    if (i == 10) expected[0] = u'#';
+    EXPECT_EQ(Record(read, at++)->GetStringByName(QStringLiteral("T")),
+              i == 7 ? records::TrimRightControls(expected) : expected)
+        << i;
+  }
+  EXPECT_EQ(kept, text(4) + u'!');
+  EXPECT_EQ(lines(3)->Get(0), text(4));
+}
+
 TEST_F(RoundTrip, TwoLinesAreAListOfTwoTexts) {
   AddRecord()->AddDocument(QStringLiteral("Bikou"), QStringLiteral("A\r\nB\r\n"));
   records::TBook* read = ReadBack();

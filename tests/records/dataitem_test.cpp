@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "records/Book.h"
 #include "rtl/errors.h"
 
@@ -112,6 +114,41 @@ TEST(NamedTexts, RenamingAndPositions) {
   EXPECT_THROW(item.DeleteDocument(2), rtl::EListError);
   item.DeleteDocument(0);
   EXPECT_EQ(item.GetStringByName("a"), "2");
+}
+
+// More texts than a record's shared block holds, removed and added in any
+// order, by the record, by the collection and one by one.
+TEST(NamedTexts, ManyTextsComeAndGo) {
+  auto item = std::make_unique<TRefItem>(nullptr);
+  QStringList expected;
+  for (int i = 0; i < 20; ++i) {
+    item->AddDocument(QString::number(i), QStringLiteral("text %1").arg(i));
+    expected << QString::number(i);
+  }
+  for (const int at : {15, 3, 0, 9}) {
+    item->DeleteDocument(at);
+    expected.removeAt(at);
+  }
+  delete item->FindText("12");  // an entry destroyed on its own leaves
+  expected.removeAll("12");
+  item->Documents()->Insert(2, "new");
+  expected.insert(2, "new");
+  for (int i = 0; i < 10; ++i) {
+    item->AddDocument(QStringLiteral("more%1").arg(i), "m");
+    expected << QStringLiteral("more%1").arg(i);
+  }
+  EXPECT_EQ(Names(*item), expected);
+  EXPECT_EQ(item->GetStringByName("19"), "text 19");
+  EXPECT_EQ(item->GetStringByName("4"), "text 4");
+  auto* standalone = new TTextList(item->TextList());  // made without the factory
+  standalone->SetName("alone");
+  EXPECT_EQ(item->FindText("alone"), standalone);
+  TRefItem copy(nullptr);
+  copy.Assign(item.get());
+  item.reset();
+  EXPECT_EQ(Names(copy), expected << "alone");
+  copy.TextList()->Clear();
+  EXPECT_EQ(copy.Documents()->Count(), 0);
 }
 
 TEST(NamedTexts, ViewInsertionMovesContentsNotEntries) {

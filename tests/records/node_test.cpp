@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "records/Book.h"
@@ -169,6 +170,41 @@ TEST(KSNode, RandomEditsKeepTheOrderOfOneEditAtATime) {
     EXPECT_EQ(Children(parent), model) << "round " << round;
     for (size_t i = 0; i < model.size(); ++i)
       EXPECT_EQ(model[i]->GetItemIndex(), static_cast<int>(i));
+  }
+}
+
+// A child that comes, goes or moves stamps the list anew; reading it does not.
+TEST(KSNode, ChildrenComingGoingAndMovingTakeANewStamp) {
+  const std::function<void(TKSNode&, std::vector<TKSNode*>&)> changes[] = {
+      [](TKSNode& top, auto&) { top.Add(new TKSNode(nullptr)); },
+      [](TKSNode& top, auto&) { top.Insert(0, new TKSNode(nullptr)); },
+      [](TKSNode& top, auto& kids) {
+        top.Remove(kids[1]);
+        delete kids[1];
+      },
+      [](TKSNode& top, auto& kids) {
+        top.Delete(0);
+        delete kids[0];
+      },
+      [](TKSNode&, auto& kids) { delete kids[2]; },
+      [](TKSNode&, auto& kids) { kids[2]->SetItemIndex(0); },  // the last child: recorded
+      [](TKSNode&, auto& kids) { kids[0]->SetItemIndex(1); },
+  };
+  for (const auto& change : changes) {
+    TKSNode top(nullptr);
+    std::vector<TKSNode*> kids;
+    for (int i = 0; i < 3; ++i) {
+      kids.push_back(new TKSNode(nullptr));
+      top.Add(kids.back());
+    }
+    const quint64 before = top.ChildStamp();
+    EXPECT_EQ(Children(&top), kids);
+    EXPECT_EQ(kids[2]->GetItemIndex(), 2);
+    EXPECT_EQ(top.ChildStamp(), before);
+    top.Add(kids[0]);  // already a child: nothing changes
+    EXPECT_EQ(top.ChildStamp(), before);
+    change(top, kids);
+    EXPECT_NE(top.ChildStamp(), before);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "rtl/errors.h"
 
 namespace {
@@ -65,6 +67,29 @@ TEST(Collection, PositionOutsideRaisesTheIndexError) {
     EXPECT_THROW(c.Delete(index), rtl::EListError) << index;
   }
   EXPECT_EQ(c.Count(), 1);
+}
+
+// An entry that comes or goes, or a change an entry reports, stamps the collection anew.
+TEST(Collection, EntriesComingAndGoingTakeANewStamp) {
+  TProbeCollection empty;  // probe entries cannot be assigned
+  const std::function<void(TProbeCollection&)> changes[] = {
+      [](TProbeCollection& c) { c.Add(); },
+      [](TProbeCollection& c) { delete c.Items(0); },
+      [](TProbeCollection& c) { c.Delete(1); },
+      [](TProbeCollection& c) { c.Clear(); },
+      [&](TProbeCollection& c) { c.Assign(&empty); },
+      [](TProbeCollection& c) { c.Changed(); },
+  };
+  for (const auto& change : changes) {
+    TProbeCollection c;
+    c.Add();
+    c.Add();
+    const quint64 before = c.Stamp();
+    EXPECT_EQ(c.Items(1)->Index(), 1);
+    EXPECT_EQ(c.Stamp(), before);
+    change(c);
+    EXPECT_NE(c.Stamp(), before);
+  }
 }
 
 }  // namespace

@@ -131,4 +131,34 @@ TEST(StringList, PositionOutsideRaisesTheIndexError) {
   EXPECT_EQ(Lines(list), (QStringList{"a", "b"}));
 }
 
+// Every change of a line or an object gives the list a new stamp; reading does not.
+TEST(StringList, EveryChangeTakesANewStamp) {
+  TStringList other;
+  other.Add("x");
+  const std::function<void(TStringList&)> changes[] = {
+      [](TStringList& l) { l.Add("c"); },
+      [](TStringList& l) { l.Insert(0, "c"); },
+      [](TStringList& l) { l.Put(1, "b"); },  // the same text again
+      [](TStringList& l) { l.PutObject(0, &l); },
+      [](TStringList& l) { l.Delete(1); },
+      [](TStringList& l) { l.Clear(); },
+      [](TStringList& l) { l.SetText("a\r\nb"); },
+      [](TStringList& l) { l.SetLines({"a", "b"}); },
+      [&](TStringList& l) { l.Assign(&other); },
+  };
+  for (const auto& change : changes) {
+    TStringList list;
+    list.Add("a");
+    list.Add("b");
+    const quint64 before = list.Stamp();
+    EXPECT_EQ(list.Get(1), "b");
+    EXPECT_EQ(list.IndexOf("A"), 0);
+    EXPECT_EQ(list.Text(), "a\r\nb\r\n");
+    EXPECT_EQ(list.Stamp(), before);
+    change(list);
+    EXPECT_NE(list.Stamp(), before);
+  }
+  EXPECT_NE(TStringList().Stamp(), TStringList().Stamp());
+}
+
 }  // namespace
