@@ -169,13 +169,13 @@ void TStringList::PutObject(int index, TObject* object) {
 
 void TStringList::Delete(int index) {
   CheckIndex(index);
-  FItems.remove(index);
+  FItems.erase(FItems.begin() + index);
   FStamp = NewChangeStamp();
 }
 
 void TStringList::Insert(int index, const QString& s) {
   if (index < 0 || index > GetCount()) RaiseListIndexError(index);
-  FItems.insert(FItems.cbegin() + index, Item{s, nullptr});
+  FItems.insert(FItems.begin() + index, Item{s, nullptr});
   FStamp = NewChangeStamp();
 }
 

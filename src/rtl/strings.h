@@ -1,7 +1,6 @@
 #pragma once
 // String lists: ordered lines, each optionally carrying an object.
 #include <QString>
-#include <QVarLengthArray>
 #include <utility>
 #include <vector>
 
@@ -86,8 +85,9 @@ class TStringList : public TStrings {
     TObject* object = nullptr;
   };
   void CheckIndex(int index) const;
-  // Named texts are nearly all one line: that line lives in the list itself.
-  QVarLengthArray<Item, 1> FItems;
+  // A vector, not a list with room for a line inside: a file can hold
+  // millions of named texts without lines, and each would carry the room.
+  std::vector<Item> FItems;
   quint64 FStamp = NewChangeStamp();
 };
 
