@@ -1,27 +1,60 @@
 #include "NamedTexts.h"
 
+#include <algorithm>
 #include <new>
 
 namespace records {
 
-// Room for the entries of a typical record. Each slot begins with a header
-// that names the block the entry lives in (none for an entry of its own).
-// The collection destroys its entries before it releases the block; a slot
-// is not used again.
+constexpr std::size_t Aligned(std::size_t size) {
+  return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+         alignof(std::max_align_t);
+}
+
+// Room for the entries of a record. Each slot begins with a header that names
+// the block the entry lives in (none for an entry of its own). The collection
+// destroys its entries before it releases the block; a slot is not used again.
+// The records of a book carry the same named texts, so a block has as many
+// slots as the record made before it asked for: a character takes six, a
+// battle three, and no record carries room it does not use.
 struct TTextBlock {
-  static constexpr int kSlots = 8;
+  static constexpr int kMaxSlots = 16;
   struct alignas(std::max_align_t) Header {
     TTextBlock* Block;
   };
-  static constexpr std::size_t kSlotSize =
-      (sizeof(Header) + sizeof(TTextList) + alignof(std::max_align_t) - 1) /
-      alignof(std::max_align_t) * alignof(std::max_align_t);
+  static constexpr std::size_t kSlotSize = Aligned(sizeof(Header) + sizeof(TTextList));
+
+  static TTextBlock* New(int capacity);
+  static void Release(TTextBlock* block);
+  void* Slot(int index);
+
+  int Capacity = 0;
   int Used = 0;
-  alignas(std::max_align_t) unsigned char Slots[kSlots][kSlotSize];
+  int Asked = 0;  // entries asked for while this was the collection's block
 };
+
+constexpr std::size_t kBlockHead = Aligned(sizeof(TTextBlock));
+
+TTextBlock* TTextBlock::New(int capacity) {
+  void* memory = ::operator new(kBlockHead + static_cast<std::size_t>(capacity) * kSlotSize);
+  return new (memory) TTextBlock{capacity};
+}
+
+void TTextBlock::Release(TTextBlock* block) {
+  if (!block) return;
+  block->~TTextBlock();
+  ::operator delete(block);
+}
+
+void* TTextBlock::Slot(int index) {
+  return reinterpret_cast<unsigned char*>(this) + kBlockHead +
+         static_cast<std::size_t>(index) * kSlotSize;
+}
 
 namespace {
 using THeader = TTextBlock::Header;
+
+// Entries the last record asked for, the size of the next record's block.
+thread_local int tSlotsOfLastRecord = 8;
 
 void* AfterHeader(void* slot, TTextBlock* block) {
   THeader* header = new (slot) THeader{block};
@@ -37,10 +70,11 @@ void* TTextList::operator new(std::size_t size) {
 
 void* TTextList::operator new(std::size_t size, TStringsCollection& collection) {
   TTextBlock*& block = collection.FBlock;
-  if (!block) block = new TTextBlock;
-  if (size > TTextBlock::kSlotSize - sizeof(THeader) || block->Used == TTextBlock::kSlots)
+  if (!block) block = TTextBlock::New(std::clamp(tSlotsOfLastRecord, 1, TTextBlock::kMaxSlots));
+  tSlotsOfLastRecord = ++block->Asked;
+  if (size > TTextBlock::kSlotSize - sizeof(THeader) || block->Used == block->Capacity)
     return operator new(size);
-  return AfterHeader(block->Slots[block->Used++], block);
+  return AfterHeader(block->Slot(block->Used++), block);
 }
 
 void TTextList::operator delete(void* entry) {
@@ -63,13 +97,12 @@ const rtl::ClassInfo& TTextList::StaticClassInfo() {
       &rtl::TCollectionItem::StaticClassInfo(),
       nullptr,
       {rtl::StringProp<TTextList>("Name", &TTextList::Name, &TTextList::SetName),
-       rtl::ObjectProp<TTextList, rtl::TStrings>(
-           "Strings", &TTextList::GetStrings, &TTextList::SetStrings)}};
+       rtl::ObjectProp<TTextList, rtl::TStrings>("Strings", &TTextList::GetStrings,
+                                                 &TTextList::SetStrings)}};
   return info;
 }
 
-TTextList::TTextList(rtl::TCollection* collection)
-    : rtl::TCollectionItem(collection) {}
+TTextList::TTextList(rtl::TCollection* collection) : rtl::TCollectionItem(collection) {}
 
 // The collection finds its texts by name.
 void TTextList::SetName(const QString& value) {
@@ -105,18 +138,18 @@ TStringsCollection::TStringsCollection()
 
 TStringsCollection::~TStringsCollection() {
   Clear();  // before the base class would: the entries live in the block
-  delete FBlock;
+  TTextBlock::Release(FBlock);
 }
 
 const rtl::ClassInfo& TStringsCollection::StaticClassInfo() {
-  static const rtl::ClassInfo info{QStringLiteral("TStringsCollection"),
-                                   &rtl::TCollection::StaticClassInfo(), nullptr, {}};
+  static const rtl::ClassInfo info{
+      QStringLiteral("TStringsCollection"), &rtl::TCollection::StaticClassInfo(), nullptr, {}};
   return info;
 }
 
 const rtl::ClassInfo& TTextNameList::StaticClassInfo() {
-  static const rtl::ClassInfo info{QStringLiteral("TTextNameList"),
-                                   &rtl::TStrings::StaticClassInfo(), nullptr, {}};
+  static const rtl::ClassInfo info{
+      QStringLiteral("TTextNameList"), &rtl::TStrings::StaticClassInfo(), nullptr, {}};
   return info;
 }
 

@@ -41,14 +41,14 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   component->FOwner = this;
   component->FOwnerPos = FComponents.insert(FComponents.end(), component);
-  if (!component->FName.isEmpty()) FNameIndex.insert(NameKey(component->FName), component);
+  if (!component->FName.isEmpty()) FNameIndex.insert({component->FName}, component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
   if (component->FOwner != this) return;
   FComponents.erase(component->FOwnerPos);
   if (!component->FName.isEmpty()) {
-    auto it = FNameIndex.find(NameKey(component->FName));
+    auto it = FNameIndex.find({component->FName});
     if (it != FNameIndex.end() && it.value() == component) FNameIndex.erase(it);
   }
   component->FOwner = nullptr;
@@ -59,8 +59,8 @@ void TComponent::AdoptComponents(TComponent& from) {
   // The smaller index is looked up in and then merged into the larger one:
   // a built book of millions of records joins a container of a few components.
   const bool fromLarger = from.FNameIndex.size() > FNameIndex.size();
-  const QHash<QString, TComponent*>& smaller = fromLarger ? FNameIndex : from.FNameIndex;
-  const QHash<QString, TComponent*>& larger = fromLarger ? from.FNameIndex : FNameIndex;
+  const auto& smaller = fromLarger ? FNameIndex : from.FNameIndex;
+  const auto& larger = fromLarger ? from.FNameIndex : FNameIndex;
   for (auto it = smaller.cbegin(); it != smaller.cend(); ++it) {
     const auto found = larger.constFind(it.key());
     if (found == larger.cend()) continue;
@@ -77,25 +77,46 @@ void TComponent::AdoptComponents(TComponent& from) {
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  return FNameIndex.value(NameKey(name), nullptr);
+  return FNameIndex.value({name}, nullptr);
 }
 
-QString TComponent::NameKey(const QString& name) {
-  // Names are nearly always ASCII, whose folding is plain lower case; Qt's
-  // general folding costs more than the rest of naming a record.
-  bool upper = false;
-  for (const QChar c : name) {
-    if (c.unicode() >= 0x80) return name.toCaseFolded();
-    upper = upper || (c >= u'A' && c <= u'Z');
+namespace {
+
+bool IsAscii(QStringView name) {
+  for (const QChar c : name)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+}  // namespace
+
+// Names are nearly always ASCII, whose folding is plain lower case; Qt's
+// general folding costs more than the rest of naming a record.
+bool operator==(const TComponentNameKey& a, const TComponentNameKey& b) {
+  const QString& x = a.Name;
+  const QString& y = b.Name;
+  if (x.size() == y.size()) {
+    for (qsizetype i = 0; i < x.size(); ++i) {
+      const char16_t c = x[i].unicode();
+      const char16_t d = y[i].unicode();
+      if (c >= 0x80 || d >= 0x80) return x.toCaseFolded() == y.toCaseFolded();
+      if (AsciiLower(c) != AsciiLower(d)) return false;
+    }
+    return true;
   }
-  if (!upper) return name;
-  QString key(name.size(), Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(key.data());
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i].unicode();
-    out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-  }
-  return key;
+  // Only folding beyond ASCII changes a length.
+  return !(IsAscii(x) && IsAscii(y)) && x.toCaseFolded() == y.toCaseFolded();
+}
+
+size_t qHash(const TComponentNameKey& key, size_t seed) {
+  static constexpr qsizetype kShort = 64;
+  const qsizetype n = key.Name.size();
+  if (n > kShort || !IsAscii(key.Name)) return qHash(key.Name.toCaseFolded(), seed);
+  char16_t folded[kShort];
+  for (qsizetype i = 0; i < n; ++i) folded[i] = AsciiLower(key.Name[i].unicode());
+  return qHash(QStringView(folded, n), seed);
 }
 
 namespace {
@@ -135,12 +156,12 @@ void TComponent::SetName(const QString& newName) {
   if (!newName.isEmpty() && !IsValidIdent(newName))
     throw EComponentError(Format(msg::InvalidName, {newName}));
   if (FOwner) {
-    const QString oldKey = FName.isEmpty() ? QString() : NameKey(FName);
-    const QString newKey = newName.isEmpty() ? QString() : NameKey(newName);
-    if (!newKey.isEmpty() && newKey != oldKey && FOwner->FNameIndex.contains(newKey))
+    const TComponentNameKey oldKey{FName};
+    const TComponentNameKey newKey{newName};
+    if (!newName.isEmpty() && !(newKey == oldKey) && FOwner->FNameIndex.contains(newKey))
       throw EComponentError(Format(msg::DuplicateName, {newName}));
-    if (!oldKey.isEmpty()) FOwner->FNameIndex.remove(oldKey);
-    if (!newKey.isEmpty()) FOwner->FNameIndex.insert(newKey, this);
+    if (!FName.isEmpty()) FOwner->FNameIndex.remove(oldKey);
+    if (!newName.isEmpty()) FOwner->FNameIndex.insert(newKey, this);
   }
   FName = newName;
 }

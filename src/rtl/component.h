@@ -9,6 +9,15 @@
 
 namespace rtl {
 
+// A component name as a key that ignores letter case. It shares the name's
+// text: a container of millions of records would otherwise hold a folded
+// copy of every name.
+struct TComponentNameKey {
+  QString Name;
+};
+bool operator==(const TComponentNameKey& a, const TComponentNameKey& b);
+size_t qHash(const TComponentNameKey& key, size_t seed = 0);
+
 class TComponent : public TPersistent {
   RTL_DECLARE_CLASS(TComponent)
  public:
@@ -61,13 +70,10 @@ class TComponent : public TPersistent {
   static bool IsValidIdent(const QString& name);
 
  private:
-  // The name case-folded: the key of FNameIndex.
-  static QString NameKey(const QString& name);
-
   TComponent* FOwner = nullptr;
   std::list<TComponent*>::iterator FOwnerPos;
   std::list<TComponent*> FComponents;
-  QHash<QString, TComponent*> FNameIndex;  // owned components by folded name
+  QHash<TComponentNameKey, TComponent*> FNameIndex;  // owned components by name
   QString FName;
   qint32 FTag = 0;
   quint32 FDesignInfo = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "records/Book.h"
 #include "rtl/errors.h"
@@ -118,6 +119,24 @@ TEST(NamedTexts, RenamingAndPositions) {
 
 // More texts than a record's shared block holds, removed and added in any
 // order, by the record, by the collection and one by one.
+// Records made one after another with more or fewer texts than the one before
+// (a block takes the size of the last record's texts) keep every text.
+TEST(NamedTexts, RecordsOfDifferentSizesSideBySide) {
+  std::vector<std::unique_ptr<TRefItem>> items;
+  const int counts[] = {1, 6, 2, 9, 0, 3, 30, 3};
+  for (const int count : counts) {
+    items.push_back(std::make_unique<TRefItem>(nullptr));
+    for (int i = 0; i < count; ++i)
+      items.back()->AddDocument(QString::number(i), QStringLiteral("%1 of %2").arg(i).arg(count));
+  }
+  for (size_t k = 0; k < items.size(); ++k) {
+    ASSERT_EQ(items[k]->Documents()->Count(), counts[k]);
+    for (int i = 0; i < counts[k]; ++i)
+      EXPECT_EQ(items[k]->GetStringByName(QString::number(i)),
+                QStringLiteral("%1 of %2").arg(i).arg(counts[k]));
+  }
+}
+
 TEST(NamedTexts, ManyTextsComeAndGo) {
   auto item = std::make_unique<TRefItem>(nullptr);
   QStringList expected;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "qt_print.h"
@@ -128,6 +129,33 @@ TEST(Component, DuplicateNameIgnoresLetterCase) {
   EXPECT_EQ(other.Name(), "Other");
   EXPECT_EQ(owner.FindComponent("other"), &other);
   EXPECT_EQ(owner.FindComponent("book_id1"), &book);
+}
+
+// Letter case is folded beyond ASCII too (the Kelvin sign folds to "k"), and
+// in names longer than a short one.
+TEST(Component, NamesMatchWhateverTheirLetterCase) {
+  const QString longName = QString("Name").repeated(20);
+  const std::pair<QString, QString> same[] = {
+      {"Book_ID2_17", "book_id2_17"},
+      {QString::fromUtf16(u"Ärger"), QString::fromUtf16(u"äRGER")},
+      {QString::fromUtf16(u"\u212Aey"), "KEY"},
+      {longName, longName.toUpper()},
+  };
+  for (const auto& [name, other] : same) {
+    TComponent owner(nullptr);
+    TComponent named(&owner);
+    TComponent second(&owner);
+    named.SetName(name);
+    EXPECT_EQ(owner.FindComponent(other), &named) << other.toStdString();
+    EXPECT_THROW(second.SetName(other), rtl::EComponentError) << other.toStdString();
+    named.SetName(other);  // its own name in other letters
+    EXPECT_EQ(owner.FindComponent(name), &named) << name.toStdString();
+  }
+  TComponent owner(nullptr);
+  TComponent named(&owner);
+  named.SetName(longName);
+  EXPECT_EQ(owner.FindComponent(longName + "s"), nullptr);
+  EXPECT_EQ(owner.FindComponent(QString::fromUtf16(u"Ärger")), nullptr);
 }
 
 TEST(Component, RenameToOtherCaseOfOwnName) {
