@@ -113,10 +113,14 @@ bool operator==(const TComponentNameKey& a, const TComponentNameKey& b) {
 size_t qHash(const TComponentNameKey& key, size_t seed) {
   static constexpr qsizetype kShort = 64;
   const qsizetype n = key.Name.size();
-  if (n > kShort || !IsAscii(key.Name)) return qHash(key.Name.toCaseFolded(), seed);
-  char16_t folded[kShort];
-  for (qsizetype i = 0; i < n; ++i) folded[i] = AsciiLower(key.Name[i].unicode());
-  return qHash(QStringView(folded, n), seed);
+  if (n <= kShort) {
+    char16_t folded[kShort];
+    qsizetype i = 0;
+    for (; i < n && key.Name[i].unicode() < 0x80; ++i)
+      folded[i] = AsciiLower(key.Name[i].unicode());
+    if (i == n) return qHash(QStringView(folded, n), seed);
+  }
+  return qHash(key.Name.toCaseFolded(), seed);
 }
 
 namespace {
@@ -156,12 +160,23 @@ void TComponent::SetName(const QString& newName) {
   if (!newName.isEmpty() && !IsValidIdent(newName))
     throw EComponentError(Format(msg::InvalidName, {newName}));
   if (FOwner) {
+    auto& index = FOwner->FNameIndex;
     const TComponentNameKey oldKey{FName};
     const TComponentNameKey newKey{newName};
-    if (!newName.isEmpty() && !(newKey == oldKey) && FOwner->FNameIndex.contains(newKey))
-      throw EComponentError(Format(msg::DuplicateName, {newName}));
-    if (!FName.isEmpty()) FOwner->FNameIndex.remove(oldKey);
-    if (!newName.isEmpty()) FOwner->FNameIndex.insert(newKey, this);
+    if (!FName.isEmpty() && newKey == oldKey) {
+      // Its own name in other letters: the key takes the new spelling.
+      index.remove(oldKey);
+      index.insert(newKey, this);
+    } else {
+      if (!newName.isEmpty()) {
+        // One lookup: the slot is new unless another component holds the name.
+        const qsizetype before = index.size();
+        TComponent*& slot = index[newKey];
+        if (index.size() == before) throw EComponentError(Format(msg::DuplicateName, {newName}));
+        slot = this;
+      }
+      if (!FName.isEmpty()) index.remove(oldKey);
+    }
   }
   FName = newName;
 }
