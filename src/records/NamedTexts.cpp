@@ -56,6 +56,11 @@ using THeader = TTextBlock::Header;
 // Entries the last record asked for, the size of the next record's block.
 thread_local int tSlotsOfLastRecord = 8;
 
+// An entry of its own. Out of line, so that the compiler does not pair the
+// class's placement new with the global delete and warn of a mismatch.
+[[gnu::noinline]] void* NewOwnSlot(std::size_t size) { return ::operator new(size); }
+[[gnu::noinline]] void DeleteOwnSlot(void* slot) { ::operator delete(slot); }
+
 void* AfterHeader(void* slot, TTextBlock* block) {
   THeader* header = new (slot) THeader{block};
   return header + 1;
@@ -65,7 +70,7 @@ THeader* HeaderOf(void* entry) { return static_cast<THeader*>(entry) - 1; }
 }  // namespace
 
 void* TTextList::operator new(std::size_t size) {
-  return AfterHeader(::operator new(sizeof(THeader) + size), nullptr);
+  return AfterHeader(NewOwnSlot(sizeof(THeader) + size), nullptr);
 }
 
 void* TTextList::operator new(std::size_t size, TStringsCollection& collection) {
@@ -80,7 +85,7 @@ void* TTextList::operator new(std::size_t size, TStringsCollection& collection) 
 void TTextList::operator delete(void* entry) {
   if (!entry) return;
   THeader* header = HeaderOf(entry);
-  if (!header->Block) ::operator delete(header);
+  if (!header->Block) DeleteOwnSlot(header);
 }
 
 void TTextList::operator delete(void* entry, TStringsCollection&) { operator delete(entry); }

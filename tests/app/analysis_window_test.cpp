@@ -214,8 +214,9 @@ TEST_P(ScreenshotSizeAdjust, OpponentShotKeptOnlyInsideTheBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeasuredWidths, ScreenshotSizeAdjust,
-                         ::testing::Values(300, 308, 309, 317, 326, 327),
-                         [](const auto& info) { return "d" + std::to_string(info.param); });
+                         ::testing::Values(300, 308, 309, 317, 326, 327), [](const auto& info) {
+                           return std::string("d").append(std::to_string(info.param));
+                         });
 
 TEST_F(ScreenshotWindow, OpponentShotSizeIsTruncatedInExtendedPrecision) {
   // 282 x 251, the strip measuring 251: 317 / 251 times 251 is just below 317.
@@ -412,7 +413,8 @@ TEST_P(AnalysisCompare, PastedProbeAgainstEveryCharacter) {
   EXPECT_TRUE(form.Dialogs->Errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, AnalysisCompare, ::testing::ValuesIn(CompareCases()), apptest::LabelName());
+INSTANTIATE_TEST_SUITE_P(Probes, AnalysisCompare, ::testing::ValuesIn(CompareCases()),
+                         apptest::LabelName());
 
 TEST_F(ScreenshotWindow, PastedParameterTextsKeepOnlyTheirFirstLine) {
   AddChara(F(), "A", analysis::FormatGazouPara(IconValues(7)));

@@ -16,6 +16,7 @@
 #include "records/Book.h"
 #include "rtl/bitmap.h"
 #include "rtl/datamodule.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ TEST_F(BattleWindow, StoredScreenshotsInOtherFormatsAreShownDamagedOnesReported)
 }
 
 TEST_F(BattleWindow, RecordingNewAndExistingFormations) {
-  for (const QString& refused : {QStringLiteral("A,未登録,C,D,E"), QStringLiteral("A,B,C,D,"),
-                                 QString()}) {
+  for (const QString& refused :
+       {QStringLiteral("A,未登録,C,D,E"), QStringLiteral("A,B,C,D,"), QString()}) {
     F()->Label4->setText(refused);
     F()->Button12->click();
   }
@@ -321,7 +322,8 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
     F()->Memo2->clear();
     F()->ButtonDBOpen->click();
     EXPECT_EQ(MemoLines(F()->Memo2),
-              (QStringList{c.file, QStringLiteral("編成データを%1 件追加").arg(c.added)}));
+              (QStringList{rtl::ShownPath(c.file),
+                           QStringLiteral("編成データを%1 件追加").arg(c.added)}));
     EXPECT_EQ(PartyTexts(), c.parties);
   }
   EXPECT_EQ(form->Dialogs->OpenedWith.front(), "VeldaDB|party.dfm");
@@ -338,7 +340,7 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
   for (const auto& [prior, kept] : priors) {
     F()->Memo2->setPlainText(prior);
     F()->ButtonDBOpen->click();
-    EXPECT_EQ(F()->Memo2->toPlainText(), kept + own + "\n編成データを0 件追加")
+    EXPECT_EQ(F()->Memo2->toPlainText(), kept + rtl::ShownPath(own) + "\n編成データを0 件追加")
         << prior.toStdString();
   }
 
@@ -353,9 +355,9 @@ TEST_F(BattleWindow, MergingAnotherBattleFile) {
     EXPECT_EQ(form->Dialogs->Errors,
               std::vector<QString>{QStringLiteral("ファイル %1 には編成データベースがないため、"
                                                   "追加しませんでした")
-                                       .arg(file)})
+                                       .arg(rtl::ShownPath(file))})
         << bookName.toStdString();
-    EXPECT_EQ(F()->Memo2->toPlainText(), file);
+    EXPECT_EQ(F()->Memo2->toPlainText(), rtl::ShownPath(file));
     EXPECT_EQ(PartyTexts().size(), 3);
   }
   form->Dialogs->Errors.clear();

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "DatabaseTestSupport.h"
 #include "app/Controls.h"
 #include "battles/BattleIndex.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ TEST_P(FirstStart, ImportsTheCharacterListAndWritesTwoFilesPerDatabase) {
   EXPECT_EQ(PartyFile(folder, "Party.dfm"), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstStart, ::testing::ValuesIn(kFirstStarts), apptest::LabelName());
+INSTANTIATE_TEST_SUITE_P(Cases, FirstStart, ::testing::ValuesIn(kFirstStarts),
+                         apptest::LabelName());
 
 TEST(BackupRotation, BackupsHoldTheDatabasesOfThePreviousRuns) {
   TAppFolder folder;
@@ -137,8 +139,8 @@ TEST(Load, ReloadFindsThePickedCharacterAgainByName) {
   folder.Write("chara.csv", "a,b,c,Alpha\r\na,b,c,Beta\r\n");
   TTestForm form(folder);
   form->show();
-  form->DChara =
-      dynamic_cast<records::TRefItem*>(form->DBook->FindChildByText(kCharaName, QStringLiteral("Beta")));
+  form->DChara = dynamic_cast<records::TRefItem*>(
+      form->DBook->FindChildByText(kCharaName, QStringLiteral("Beta")));
   ASSERT_NE(form->DChara, nullptr);
   ASSERT_TRUE(form->Guard([&] { form->LoadingExecute(form.Form.get()); }));
   ASSERT_NE(form->DChara, nullptr);
@@ -246,7 +248,7 @@ TEST(Close, SettingsWriteFailureIsReportedButTheProgramEnds) {
   EXPECT_TRUE(form->close());
   ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
   EXPECT_EQ(form.Dialogs->Errors[0],
-            folder.File("VeldaProject1.ini") + QStringLiteral(" に書き込めません"));
+            rtl::ShownPath(folder.File("VeldaProject1.ini")) + QStringLiteral(" に書き込めません"));
   EXPECT_TRUE(folder.Exists("Chara.dfm"));
   EXPECT_TRUE(folder.Exists("Party.bak"));
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "AnalysisWindowSupport.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -53,9 +54,17 @@ TEST_F(ImageFiles, DroppedChosenAndPastedScreenshotsGiveTheSameImages) {
     const char* label;
     std::function<void()> bring;
   } routes[] = {
-      {"clipboard", [&] { apptest::PutImageOnClipboard(shot); F().Button25->click(); }},
+      {"clipboard",
+       [&] {
+         apptest::PutImageOnClipboard(shot);
+         F().Button25->click();
+       }},
       {"drop", [&] { Drop(F().Image1, file); }},
-      {"dialog", [&] { form.Dialogs->Answer = file; F().ButtonTekiFile->click(); }},
+      {"dialog",
+       [&] {
+         form.Dialogs->Answer = file;
+         F().ButtonTekiFile->click();
+       }},
   };
   F().show();
   for (const Route& route : routes) {
@@ -81,8 +90,10 @@ TEST_F(ImageFiles, UnreadableFilesAreReportedAndChangeNothing) {
   F().ButtonMikataFile->click();
   Drop(F().Image4, folder.File("missing.png"));
   ASSERT_EQ(form.Dialogs->Errors.size(), 2u);
-  EXPECT_EQ(form.Dialogs->Errors[0], folder.File("notes.txt") + ": 画像として読み込めません");
-  EXPECT_EQ(form.Dialogs->Errors[1], folder.File("missing.png") + ": 見つかりません");
+  EXPECT_EQ(form.Dialogs->Errors[0],
+            rtl::ShownPath(folder.File("notes.txt")) + ": 画像として読み込めません");
+  EXPECT_EQ(form.Dialogs->Errors[1],
+            rtl::ShownPath(folder.File("missing.png")) + ": 見つかりません");
   EXPECT_TRUE(SameImage(F().Image4->Picture(), shot));
   form.Dialogs->Answer.reset();
   F().ButtonTekiFile->click();  // cancelled
@@ -123,9 +134,10 @@ TEST_F(ImageFiles, LargePicturesAreReadUpToTheProgramsOwnLimit) {
     } else {
       ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
       EXPECT_EQ(form.Dialogs->Errors[0],
-                file + QStringLiteral(": 画像が大きすぎるため読み込めません（%1 × %2 ピクセル）")
-                           .arg(c.width)
-                           .arg(c.height));
+                rtl::ShownPath(file) +
+                    QStringLiteral(": 画像が大きすぎるため読み込めません（%1 × %2 ピクセル）")
+                        .arg(c.width)
+                        .arg(c.height));
       EXPECT_FALSE(F().Image1->HasPicture());
     }
     // Qt's own limit was raised for that one read only.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CliTestSupport.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -96,12 +97,12 @@ TEST(DbProgram, ErrorsNameTheFile) {
     for (const QString& file : {text, missing}) {
       const clitest::TRun run = clitest::Run(clitest::DbProgram(), {command, file});
       EXPECT_EQ(run.ExitCode, 1);
-      EXPECT_TRUE(run.Err.startsWith(file + ": ")) << run.Err.toStdString();
+      EXPECT_TRUE(run.Err.startsWith(rtl::ShownPath(file) + ": ")) << run.Err.toStdString();
       EXPECT_EQ(run.Out, "");
     }
   }
   const clitest::TRun dump = clitest::Run(clitest::DbProgram(), {"dump", text});
-  EXPECT_EQ(dump.Err, text + ": ストリーム形式が無効です\n");
+  EXPECT_EQ(dump.Err, rtl::ShownPath(text) + ": ストリーム形式が無効です\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_P(RecognizeBadFile, MessageOnStderrStatusOneAndTheOtherFilesStillDone) {
   const QString good = AllShotPaths()[0];
   const clitest::TRun run = Recognize(DataArgs() + QStringList{bad, good});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, bad + ": " + c.reason + "\n");
+  EXPECT_EQ(run.Err, rtl::ShownPath(bad) + ": " + c.reason + "\n");
   EXPECT_TRUE(run.Out.startsWith(good + "\n  スロット1: ")) << run.Out.toStdString();
 }
 
@@ -297,8 +298,8 @@ TEST(RecognizeDataFolder, CharactersWithBrokenParametersAreNamedOnceOnStderr) {
     rtl::TDataModule container(nullptr);
     auto* book = new records::TBook(&container);
     book->SetName("Book_ID1");
-    for (const auto& [name, para] : {std::pair{"壊れ", "1,x,3"}, std::pair{"良い", "1,2,3"},
-                                     std::pair{"空欄", "1,,3"}}) {
+    for (const auto& [name, para] :
+         {std::pair{"壊れ", "1,x,3"}, std::pair{"良い", "1,2,3"}, std::pair{"空欄", "1,,3"}}) {
       auto* record = new records::TRefItem(&container);
       book->Add(record);
       record->AddDocument("CharaName", QString::fromUtf8(name));
@@ -306,8 +307,8 @@ TEST(RecognizeDataFolder, CharactersWithBrokenParametersAreNamedOnceOnStderr) {
     }
     persistence::WriteComponentResFile(dir.filePath("Chara.dfm"), &container);
   }
-  const QString skipped = analysis::RejectedParaMessage("壊れ") + "\n" +
-                          analysis::RejectedParaMessage("空欄") + "\n";
+  const QString skipped =
+      analysis::RejectedParaMessage("壊れ") + "\n" + analysis::RejectedParaMessage("空欄") + "\n";
   const QStringList shots = AllShotPaths().mid(0, 2);
   const clitest::TRun text = Recognize(DataArgs(dir.path()) + shots);
   EXPECT_EQ(text.ExitCode, 0);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "records/Book.h"
+#include "rtl/files.h"
 #include "rtl/memorystream.h"
 #include "stream_test_util.h"
 
@@ -67,8 +68,7 @@ TEST_F(ResourceFile, FolderThatDoesNotExistGivesTheCreateError) {
   auto source = NewContainer();
   const QString path = PathOf("missing/Party.dfm");
   const QString error = ErrorOf([&] { persistence::WriteComponentResFile(path, source.get()); });
-  const QString head =
-      U("ファイル \"") + QFileInfo(path).absoluteFilePath() + U("\" を作成できません。");
+  const QString head = U("ファイル \"") + rtl::ShownPath(path) + U("\" を作成できません。");
   EXPECT_TRUE(error.startsWith(head)) << error.toStdString();
   EXPECT_GT(error.size(), head.size());  // the system's message follows
   EXPECT_FALSE(QFileInfo::exists(path));
@@ -78,7 +78,7 @@ TEST_F(ResourceFile, MissingFileGivesTheOpenError) {
   auto target = NewContainer();
   const QString path = PathOf("Party.dfm");
   const QString error = ErrorOf([&] { persistence::ReadComponentResFile(path, target.get()); });
-  const QString head = U("ファイル ") + QFileInfo(path).absoluteFilePath() + U(" は開けません。 ");
+  const QString head = U("ファイル ") + rtl::ShownPath(path) + U(" は開けません。 ");
   EXPECT_TRUE(error.startsWith(head)) << error.toStdString();
   EXPECT_TRUE(error.endsWith(u' '));
   EXPECT_GT(error.size(), head.size() + 1);

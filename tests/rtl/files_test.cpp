@@ -88,7 +88,7 @@ TEST_P(FilesCreateFailure, RaisesTheCreateErrorAndWritesNothing) {
     rtl::WriteFileAtomically(path, "data");
     ADD_FAILURE() << "no create error";
   } catch (const rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + path +
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + rtl::ShownPath(path) +
                                QStringLiteral("\" を作成できません。") +
                                SystemMessage(GetParam().error));
   }
@@ -113,7 +113,7 @@ TEST_F(Files, ReadFailuresRaiseTheOpenError) {
       rtl::ReadWholeFile(c.path);
       ADD_FAILURE() << "no open error";
     } catch (const rtl::EFOpenError& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + c.path +
+      EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + rtl::ShownPath(c.path) +
                                  QStringLiteral(" は開けません。 ") + SystemMessage(c.error) +
                                  QStringLiteral(" "));
     }
@@ -132,7 +132,8 @@ TEST_F(Files, CopyOverwritesAndReportsFailureWithoutThrowing) {
   EXPECT_NE(QString(), rtl::CopyFileOverwrite(Path("missing"), Path("chara.ba1")));
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
   EXPECT_NE(QString(), rtl::CopyFileOverwrite(Path("Chara.dfm"), Path("none/chara.ba1")));
-  EXPECT_NE(QString(), rtl::CopyFileOverwrite(FDir.path(), Path("chara.ba1")));  // a folder is no file
+  EXPECT_NE(QString(),
+            rtl::CopyFileOverwrite(FDir.path(), Path("chara.ba1")));  // a folder is no file
   EXPECT_EQ(rtl::ReadWholeFile(Path("chara.ba1")), "current");
   // A file system without second names copies the bytes; larger than one piece of the
   // fallback copy through user space.
@@ -158,7 +159,7 @@ TEST_F(Files, ReadOnlyTargetIsRefusedWithTheCreateErrorByWriteAndCopy) {
     rtl::WriteFileAtomically(path, "replaced");
     ADD_FAILURE() << "no create error";
   } catch (const rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + path +
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"") + rtl::ShownPath(path) +
                                QStringLiteral("\" を作成できません。") +
                                SystemMessage(kAccessDenied));
   }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "rtl/errors.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(ProfileFile, WriteErrorNamesTheFileAndLeavesItAsItWas) {
     rtl::WriteProfileString(missingFolder, "Ap", "a", "1");
     FAIL() << "no error";
   } catch (const rtl::EIniFileError& e) {
-    EXPECT_EQ(e.Message(), missingFolder + QStringLiteral(" に書き込めません"));
+    EXPECT_EQ(e.Message(), rtl::ShownPath(missingFolder) + QStringLiteral(" に書き込めません"));
   }
   EXPECT_FALSE(QFile::exists(missingFolder));
   const QString folderNamedLikeTheFile = dir.filePath("d.ini");

@@ -10,6 +10,7 @@
 #include "qt_print.h"
 #include "rtl/ansi.h"
 #include "rtl/errors.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -102,8 +103,10 @@ TEST_F(TextFiles, MissingFileRaisesTheOpenError) {
     rtl::ReadCsvFile(path);
     ADD_FAILURE() << "no open error";
   } catch (const rtl::EFOpenError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + path + QStringLiteral(" は開けません。 ") +
-                               testerrors::SystemMessage(testerrors::kNoSuchFile) + QStringLiteral(" "));
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル ") + rtl::ShownPath(path) +
+                               QStringLiteral(" は開けません。 ") +
+                               testerrors::SystemMessage(testerrors::kNoSuchFile) +
+                               QStringLiteral(" "));
   }
 }
 
