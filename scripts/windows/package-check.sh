@@ -90,11 +90,17 @@ done
 # recognition below compares what is in them.)
 written=(Chara.dfm chara.bak chara.ba1 chara.ba2 Party.dfm Party.bak party.ba1 party.ba2 chara.csv
   VeldaProject1.ini)
+# The window's place and size in the settings file follow each system's screen (offscreen
+# here, a virtual display there): everything else must match.
+comparable() {
+  if [[ $1 == *.ini ]]; then grep -v -E '^MainForm_(left|top|Width|Height)=' "$1"; else cat "$1"; fi
+}
 for name in "${written[@]}"; do
-  if cmp -s "$LINUX_DIR/$name" "$WIN_DIR/$name"; then
+  if cmp -s <(comparable "$LINUX_DIR/$name") <(comparable "$WIN_DIR/$name"); then
     echo "same bytes on both systems: $name"
   else
     echo "DIFFERENT bytes on Linux and Windows: $name" && rc=1
+    [[ $name == *.ini ]] && diff <(comparable "$LINUX_DIR/$name") <(comparable "$WIN_DIR/$name")
   fi
 done
 
