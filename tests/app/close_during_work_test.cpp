@@ -38,7 +38,8 @@ TEST(CloseDuringWork, ASignalDuringABattleImportAbandonsItAndWritesTheBookAsItWa
   TAppFolder folder;
   RunProgram(folder, 1);
   QByteArray csv;
-  for (int i = 0; i < 60000; ++i) csv += QByteArray("x,A,B,C,D,E") + QByteArray::number(i) + ",memo\n";
+  for (int i = 0; i < 300000; ++i)
+    csv += QByteArray("x,A,B,C,D,E") + QByteArray::number(i) + ",memo\n";
   folder.Write("battle.csv", csv);
   TTestForm form(folder, QStringLiteral("kanri_mode"));
   form->show();
