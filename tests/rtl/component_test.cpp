@@ -214,8 +214,10 @@ TEST(Component, AdoptComponentsMovesAllInOrderOrNone) {
   // The clash is found whichever owner holds more, and names the incoming one.
   for (bool toLarger : {false, true}) {
     std::vector<std::unique_ptr<TComponent>> extra;
-    for (int i = 0; toLarger && i < 5; ++i) extra.push_back(std::make_unique<TComponent>(&to));
-    for (int i = 0; toLarger && i < 5; ++i) extra[i]->SetName(QString("Extra%1").arg(i));
+    for (int i = 0; toLarger && i < 5; ++i) {
+      extra.push_back(std::make_unique<TComponent>(&to));
+      extra.back()->SetName(QString("Extra%1").arg(i));
+    }
     try {
       to.AdoptComponents(from);
       ADD_FAILURE() << "no naming error";
