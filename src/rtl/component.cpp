@@ -37,20 +37,18 @@ void TComponent::InsertComponent(TComponent* component) {
     if (holder && holder != component)
       throw EComponentError(Format(msg::DuplicateName, {component->FName}));
   }
+  if (!component->FName.isEmpty()) FNames.Reserve(FNames.Size() + 1);
   // A component has one owner: leave the old owner's list before joining this one.
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   component->FOwner = this;
   component->FOwnerPos = FComponents.insert(FComponents.end(), component);
-  if (!component->FName.isEmpty()) FNameIndex.insert({component->FName}, component);
+  if (!component->FName.isEmpty()) FNames.Insert(component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
   if (component->FOwner != this) return;
   FComponents.erase(component->FOwnerPos);
-  if (!component->FName.isEmpty()) {
-    auto it = FNameIndex.find({component->FName});
-    if (it != FNameIndex.end() && it.value() == component) FNameIndex.erase(it);
-  }
+  if (!component->FName.isEmpty()) FNames.Remove(component);
   component->FOwner = nullptr;
 }
 
@@ -58,69 +56,26 @@ void TComponent::AdoptComponents(TComponent& from) {
   if (&from == this) return;
   // The smaller index is looked up in and then merged into the larger one:
   // a built book of millions of records joins a container of a few components.
-  const bool fromLarger = from.FNameIndex.size() > FNameIndex.size();
-  const auto& smaller = fromLarger ? FNameIndex : from.FNameIndex;
-  const auto& larger = fromLarger ? from.FNameIndex : FNameIndex;
-  for (auto it = smaller.cbegin(); it != smaller.cend(); ++it) {
-    const auto found = larger.constFind(it.key());
-    if (found == larger.cend()) continue;
-    const TComponent* incoming = fromLarger ? found.value() : it.value();
-    throw EComponentError(Format(msg::DuplicateName, {incoming->FName}));
-  }
+  const bool fromLarger = from.FNames.Size() > FNames.Size();
+  const TComponentNames& smaller = fromLarger ? FNames : from.FNames;
+  TComponentNames& larger = fromLarger ? from.FNames : FNames;
+  smaller.ForEach([&](TComponent* component) {
+    const TComponent* found = larger.Find(component->FName);
+    if (found)
+      throw EComponentError(Format(msg::DuplicateName, {(fromLarger ? found : component)->FName}));
+  });
+  larger.Reserve(FNames.Size() + from.FNames.Size());  // may throw: nothing has moved yet
+  if (fromLarger) FNames.Swap(from.FNames);
+  from.FNames.ForEach([this](TComponent* component) { FNames.Insert(component); });
+  from.FNames.Clear();
   for (TComponent* component : from.FComponents) component->FOwner = this;
   // Splicing keeps each component's position iterator valid in its new list.
   FComponents.splice(FComponents.end(), from.FComponents);
-  if (fromLarger) FNameIndex.swap(from.FNameIndex);
-  FNameIndex.insert(from.FNameIndex);
-  from.FNameIndex.clear();
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  return FNameIndex.value({name}, nullptr);
-}
-
-namespace {
-
-bool IsAscii(QStringView name) {
-  for (const QChar c : name)
-    if (c.unicode() >= 0x80) return false;
-  return true;
-}
-
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
-
-}  // namespace
-
-// Names are nearly always ASCII, whose folding is plain lower case; Qt's
-// general folding costs more than the rest of naming a record.
-bool operator==(const TComponentNameKey& a, const TComponentNameKey& b) {
-  const QString& x = a.Name;
-  const QString& y = b.Name;
-  if (x.size() == y.size()) {
-    for (qsizetype i = 0; i < x.size(); ++i) {
-      const char16_t c = x[i].unicode();
-      const char16_t d = y[i].unicode();
-      if (c >= 0x80 || d >= 0x80) return x.toCaseFolded() == y.toCaseFolded();
-      if (AsciiLower(c) != AsciiLower(d)) return false;
-    }
-    return true;
-  }
-  // Only folding beyond ASCII changes a length.
-  return !(IsAscii(x) && IsAscii(y)) && x.toCaseFolded() == y.toCaseFolded();
-}
-
-size_t qHash(const TComponentNameKey& key, size_t seed) {
-  static constexpr qsizetype kShort = 64;
-  const qsizetype n = key.Name.size();
-  if (n <= kShort) {
-    char16_t folded[kShort];
-    qsizetype i = 0;
-    for (; i < n && key.Name[i].unicode() < 0x80; ++i)
-      folded[i] = AsciiLower(key.Name[i].unicode());
-    if (i == n) return qHash(QStringView(folded, n), seed);
-  }
-  return qHash(key.Name.toCaseFolded(), seed);
+  return FNames.Find(name);
 }
 
 namespace {
@@ -159,26 +114,19 @@ void TComponent::SetName(const QString& newName) {
   if (newName == FName) return;
   if (!newName.isEmpty() && !IsValidIdent(newName))
     throw EComponentError(Format(msg::InvalidName, {newName}));
-  if (FOwner) {
-    auto& index = FOwner->FNameIndex;
-    const TComponentNameKey oldKey{FName};
-    const TComponentNameKey newKey{newName};
-    if (!FName.isEmpty() && newKey == oldKey) {
-      // Its own name in other letters: the key takes the new spelling.
-      index.remove(oldKey);
-      index.insert(newKey, this);
-    } else {
-      if (!newName.isEmpty()) {
-        // One lookup: the slot is new unless another component holds the name.
-        const qsizetype before = index.size();
-        TComponent*& slot = index[newKey];
-        if (index.size() == before) throw EComponentError(Format(msg::DuplicateName, {newName}));
-        slot = this;
-      }
-      if (!FName.isEmpty()) index.remove(oldKey);
-    }
+  if (!FOwner) {
+    FName = newName;
+    return;
   }
+  TComponentNames& names = FOwner->FNames;
+  if (!newName.isEmpty()) {
+    const TComponent* holder = names.Find(newName);
+    if (holder && holder != this) throw EComponentError(Format(msg::DuplicateName, {newName}));
+    names.Reserve(names.Size() + 1);  // may throw: nothing has changed yet
+  }
+  if (!FName.isEmpty()) names.Remove(this);
   FName = newName;
+  if (!FName.isEmpty()) names.Insert(this);
 }
 
 void TComponent::GetChildren(const GetChildProc&, TComponent*) {}

@@ -1,22 +1,13 @@
 #pragma once
 // The component base: ownership, names, tag and the stream hooks.
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <list>
 
+#include "componentnames.h"
 #include "persistent.h"
 
 namespace rtl {
-
-// A component name as a key that ignores letter case. It shares the name's
-// text: a container of millions of records would otherwise hold a folded
-// copy of every name.
-struct TComponentNameKey {
-  QString Name;
-};
-bool operator==(const TComponentNameKey& a, const TComponentNameKey& b);
-size_t qHash(const TComponentNameKey& key, size_t seed = 0);
 
 class TComponent : public TPersistent {
   RTL_DECLARE_CLASS(TComponent)
@@ -47,7 +38,7 @@ class TComponent : public TPersistent {
   // naming error before anything moves.
   void AdoptComponents(TComponent& from);
   // Makes room for count named components, for a caller about to add many.
-  void ReserveComponents(qsizetype count) { FNameIndex.reserve(count); }
+  void ReserveComponents(qsizetype count) { FNames.Reserve(count); }
 
   // Design position, held for the defined properties "Left" and "Top".
   quint32 DesignInfo() const { return FDesignInfo; }
@@ -73,7 +64,7 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   std::list<TComponent*>::iterator FOwnerPos;
   std::list<TComponent*> FComponents;
-  QHash<TComponentNameKey, TComponent*> FNameIndex;  // owned components by name
+  TComponentNames FNames;  // owned components by name
   QString FName;
   qint32 FTag = 0;
   quint32 FDesignInfo = 0;
