@@ -1,6 +1,6 @@
 #include "ParaCache.h"
 
-#include <QHash>
+#include <unordered_map>
 
 #include "records/Book.h"
 
@@ -66,8 +66,7 @@ bool TCharaParaCache::StampsUnchanged(const records::TBook* book) const {
     return !seen.Text || seen.Text->Strings()->Stamp() == seen.Stamp;
   };
   for (const TSeen& seen : FSeen)
-    if (seen.Record->TextList()->Stamp() != seen.TextsStamp || !same(seen.Name) ||
-        !same(seen.Para))
+    if (seen.Record->TextList()->Stamp() != seen.TextsStamp || !same(seen.Name) || !same(seen.Para))
       return false;
   return true;
 }
@@ -98,8 +97,8 @@ const TParaBook& TCharaParaCache::Refresh(const records::TBook* book) {
   const std::vector<TSeen> before = std::move(FSeen);
   FSeen.clear();
   std::vector<TParaEntry> converted = FBook.TakeEntries();
-  QHash<const records::TDataItem*, size_t> previous;
-  for (size_t i = 0; i < before.size(); ++i) previous.insert(before[i].Record, i);
+  std::unordered_map<const records::TDataItem*, size_t> previous;
+  for (size_t i = 0; i < before.size(); ++i) previous.emplace(before[i].Record, i);
 
   std::vector<TSeen> seen;
   std::vector<TParaEntry> entries;
@@ -111,9 +110,9 @@ const TParaBook& TCharaParaCache::Refresh(const records::TBook* book) {
     now.NameLines = Lines(*record, kCharaName);
     now.ParaLines = Lines(*record, kGazouPara);
     const QString name = record->GetStringByName(kCharaName);
-    const auto it = previous.constFind(record);
-    if (it != previous.cend() && before[*it].ParaLines == now.ParaLines) {
-      TParaEntry entry = std::move(converted[*it]);
+    const auto it = previous.find(record);
+    if (it != previous.end() && before[it->second].ParaLines == now.ParaLines) {
+      TParaEntry entry = std::move(converted[it->second]);
       entry.CharaName = name;
       entries.push_back(std::move(entry));
     } else {

@@ -1,6 +1,5 @@
 #include "BattleEdits.h"
 
-#include <QSet>
 #include <memory>
 
 #include "BattleIndex.h"
@@ -68,7 +67,7 @@ records::TRefItem* RestoreBattle(records::TBook& book, rtl::TComponent& containe
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,
                     const BattleIndex& index, const rtl::TProgressReport& bytesRead,
                     const rtl::TProgressReport& recordsMerged) {
-  QSet<QString> known;
+  rtl::TStringSet known;
   known.reserve(index.DTekiList.size());
   for (const QString& formation : index.DTekiList) known.insert(formation.toCaseFolded());
 

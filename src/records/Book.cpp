@@ -138,9 +138,9 @@ TDataItem* TBook::FindChildByText(const QString& koumoku, const QString& naiyou)
   return nullptr;
 }
 
-QHash<QString, TDataItem*> TBook::IndexByText(const QString& koumoku) const {
+rtl::TStringMap<TDataItem*> TBook::IndexByText(const QString& koumoku) const {
   TKSNode* top = Items();
-  QHash<QString, TDataItem*> index;
+  rtl::TStringMap<TDataItem*> index;
   index.reserve(top->GetCount());
   QString text;
   for (int i = 0; i < top->GetCount(); ++i) {
@@ -148,7 +148,7 @@ QHash<QString, TDataItem*> TBook::IndexByText(const QString& koumoku) const {
     if (!item) continue;
     item->GetTextByName(koumoku, text);
     // The first record of a text hides later ones.
-    if (!index.contains(text)) index.insert(text, item);
+    index.emplace(text, item);
   }
   return index;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Books (vessels with a group tree and a search by named text) and the record
 // kinds they hold.
-#include <QHash>
 
 #include "Vessel.h"
+#include "rtl/stringhash.h"
 
 class QImage;  // pictures are encoded in BookBitmaps.cpp, the part that needs Qt Gui
 
@@ -74,7 +74,7 @@ class TBook : public TVessel {
   TDataItem* FindChildByText(const QString& koumoku, const QString& naiyou) const;
   // What FindChildByText(koumoku, text) gives, for every text of the book at
   // once: one pass, for callers that search many times in an unchanged book.
-  QHash<QString, TDataItem*> IndexByText(const QString& koumoku) const;
+  rtl::TStringMap<TDataItem*> IndexByText(const QString& koumoku) const;
 
   void GetChildren(const GetChildProc& proc, rtl::TComponent* root) override;
   void SetChildOrder(rtl::TComponent* child, int order) override;

@@ -58,9 +58,9 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(rtl::TCsvSource& lines,
   std::unique_ptr<rtl::TDataModule> container = NewContainer(QStringLiteral("Book_ID1"), book);
   static const QString kNames[] = {QStringLiteral("CharaIdx1"), QStringLiteral("CharaIdx2"),
                                    QStringLiteral("CharaIdx3"), QStringLiteral("CharaName")};
-  const QHash<QString, records::TDataItem*> byName =
+  const rtl::TStringMap<records::TDataItem*> byName =
       currentBook ? currentBook->IndexByText(QStringLiteral("CharaName"))
-                  : QHash<QString, records::TDataItem*>();
+                  : rtl::TStringMap<records::TDataItem*>();
   const qint64 total = lines.Count();
   qint64 done = 0;
   QStringList fields;
@@ -71,7 +71,8 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(rtl::TCsvSource& lines,
     book->Add(record);
     for (int i = 0; i < 4; ++i) record->AddDocument(kNames[i], values[i]);
     record->SetSelected(true);
-    RFound = dynamic_cast<records::TRefItem*>(byName.value(values[3], nullptr));
+    const auto found = byName.find(values[3]);
+    RFound = found == byName.end() ? nullptr : dynamic_cast<records::TRefItem*>(found->second);
     if (RFound)
       record->AddDocument(QStringLiteral("GazouPara"),
                           RFound->GetStringByName(QStringLiteral("GazouPara")));

@@ -364,20 +364,23 @@ TEST_F(VesselTest, FindChildByTextComparesTheReadTextExactly) {
 TEST_F(VesselTest, IndexByTextFindsWhatFindChildByTextFinds) {
   auto* plain = new TDataItem(&container);  // a record of the base kind hides later ones
   book->Add(plain);
-  const QString texts[] = {QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("X  \r\n"),
+  const QString texts[] = {QStringLiteral("Y"), QStringLiteral("X"),  QStringLiteral("X  \r\n"),
                            QStringLiteral("Y"), QStringLiteral("  "), QStringLiteral("Z")};
   plain->SetTextByName(QStringLiteral("party"), texts[0]);
   for (const QString& text : texts) AddRecord()->SetTextByName(QStringLiteral("party"), text);
   AddRecord();  // no "party" at all: read as the empty text
-  const QHash<QString, TDataItem*> index = book->IndexByText(QStringLiteral("party"));
-  const QString searched[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
-                              QString(), QStringLiteral("X "), QStringLiteral("W")};
+  const rtl::TStringMap<TDataItem*> index = book->IndexByText(QStringLiteral("party"));
+  const auto found = [&](const QString& text) -> TDataItem* {
+    const auto it = index.find(text);
+    return it == index.end() ? nullptr : it->second;
+  };
+  const QString searched[] = {QStringLiteral("X"), QStringLiteral("Y"),  QStringLiteral("Z"),
+                              QString(),           QStringLiteral("X "), QStringLiteral("W")};
   for (const QString& text : searched)
-    EXPECT_EQ(index.value(text, nullptr), book->FindChildByText(QStringLiteral("party"), text))
+    EXPECT_EQ(found(text), book->FindChildByText(QStringLiteral("party"), text))
         << text.toStdString();
-  ASSERT_TRUE(index.contains(QStringLiteral("Y")));
-  EXPECT_EQ(index.value(QStringLiteral("Y")), plain);
-  EXPECT_EQ(index.size(), 4);  // Y, X, the empty text, Z
+  EXPECT_EQ(found(QStringLiteral("Y")), plain);
+  EXPECT_EQ(index.size(), 4u);  // Y, X, the empty text, Z
 }
 
 TEST_F(VesselTest, FindChildByTextReturnsADataItemOfAnyKind) {
