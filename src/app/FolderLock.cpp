@@ -1,10 +1,25 @@
 #include "FolderLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSysInfo>
+#include <set>
 
 #include "app/Dialogs.h"
 
 namespace app {
+
+namespace {
+
+// The lock files this process holds. A lock file that names this process
+// but is not among them was left by an earlier process that had the same
+// number: numbers come round again after a restart, and under Wine at once.
+std::set<QString>& HeldHere() {
+  static std::set<QString> held;
+  return held;
+}
+
+}  // namespace
 
 TFolderLock::TFolderLock(const QString& folder)
     : FFolder(folder),
@@ -13,18 +28,37 @@ TFolderLock::TFolderLock(const QString& folder)
   FLock->setStaleLockTime(0);
 }
 
-TFolderLock::~TFolderLock() = default;
+TFolderLock::~TFolderLock() {
+  if (FLock->isLocked()) HeldHere().erase(FLock->fileName());
+}
 
 bool TFolderLock::TryLock() {
-  if (FLock->tryLock(0)) return true;
+  if (HeldHere().count(FLock->fileName())) return false;
+  if (!FLock->tryLock(0) && LeftByAnEarlierLifeOfThisNumber()) {
+    FLock->removeStaleLockFile();
+    FLock->tryLock(0);
+  }
+  if (FLock->isLocked()) {
+    HeldHere().insert(FLock->fileName());
+    return true;
+  }
   return FLock->error() != QLockFile::LockFailedError;
+}
+
+bool TFolderLock::LeftByAnEarlierLifeOfThisNumber() const {
+  qint64 pid = 0;
+  QString host, application;
+  return FLock->error() == QLockFile::LockFailedError &&
+         FLock->getLockInfo(&pid, &host, &application) &&
+         pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName();
 }
 
 QString TFolderLock::BusyMessage() const {
   return QStringLiteral(
              "このフォルダーのデータベースは、すでに起動している VeldaProject1 が使っています。\n"
              "%1\n\n"
-             "先に起動したウィンドウを使ってください。このプログラムはファイルに触れずに終了します。")
+             "先に起動したウィンドウを使ってください。このプログラムはファイルに触れずに終了します"
+             "。")
       .arg(QDir::toNativeSeparators(FFolder));
 }
 

@@ -26,6 +26,8 @@ class TFolderLock {
   QString BusyMessage() const;
 
  private:
+  bool LeftByAnEarlierLifeOfThisNumber() const;
+
   QString FFolder;
   std::unique_ptr<QLockFile> FLock;
 };

@@ -35,6 +35,23 @@ TEST(FolderLock, IsFreeAgainOnceTheFirstCopyEnds) {
   EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// A copy killed holding the folder, whose process number this process now
+// has (as after a restart, and at once under Wine), leaves no lock behind.
+TEST(FolderLock, ALockInThisProcessNumberHeldByNoOneIsTakenOver) {
+  TAppFolder folder;
+  const QString lockName = QString::fromLatin1(app::TFolderLock::kFileName);
+  QByteArray leftBehind;
+  {
+    QLockFile earlier(QDir(folder.Path()).filePath(lockName));
+    ASSERT_TRUE(earlier.tryLock(0));
+    leftBehind = folder.Read(lockName);
+  }
+  folder.Write(lockName, leftBehind);
+  TFakeDialogs dialogs;
+  EXPECT_NE(app::LockDataFolder(folder.Path(), dialogs), nullptr);
+  EXPECT_TRUE(dialogs.Messages.empty());
+}
+
 TEST(FolderLock, OtherFoldersAreNotLocked) {
   TAppFolder a, b;
   TFakeDialogs dialogs;
