@@ -19,6 +19,15 @@ std::set<QString>& HeldHere() {
   return held;
 }
 
+// The computer's name as a lock file records it.
+QString LockHostName() {
+#ifdef Q_OS_WIN
+  return qEnvironmentVariable("COMPUTERNAME");
+#else
+  return QSysInfo::machineHostName();
+#endif
+}
+
 }  // namespace
 
 TFolderLock::TFolderLock(const QString& folder)
@@ -50,7 +59,7 @@ bool TFolderLock::LeftByAnEarlierLifeOfThisNumber() const {
   QString host, application;
   return FLock->error() == QLockFile::LockFailedError &&
          FLock->getLockInfo(&pid, &host, &application) &&
-         pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName();
+         pid == QCoreApplication::applicationPid() && (host.isEmpty() || host == LockHostName());
 }
 
 QString TFolderLock::BusyMessage() const {
