@@ -138,8 +138,8 @@ QString TStreamReader::ReadString() {
   }
 }
 
-QString TStreamReader::ReadPropertyText() {
-  if (NextValue() != TValueType::vaString) return ReadString();
+const QString& TStreamReader::ReadPropertyText(QString& text) {
+  if (NextValue() != TValueType::vaString) return text = ReadString();
   ReadValue();
   const QByteArrayView bytes = ReadShortBytes();
   // Records name their texts in the same order: look after the last one found first.
@@ -151,7 +151,7 @@ QString TStreamReader::ReadPropertyText() {
       return FSharedTexts[i].second;
     }
   }
-  QString text = DecodeAnsi(bytes.data(), bytes.size(), FTextBlocks);
+  text = DecodeAnsi(bytes.data(), bytes.size(), FTextBlocks);
   if (FSharedTexts.size() < kMaxSharedTexts) FSharedTexts.emplace_back(bytes.toByteArray(), text);
   return text;
 }

@@ -9,6 +9,8 @@
 
 namespace rtl {
 
+class TReader;
+
 // Splits a whole text into lines at CR LF, lone CR and lone LF; a break at the
 // very end starts no further line and the empty text gives none.
 std::vector<QString> SplitLines(const QString& text);
@@ -57,6 +59,11 @@ class TStrings : public TPersistent {
 
   void Assign(TPersistent* source) override;
   void DefineProperties(TFiler& filer) override;
+
+ protected:
+  // The value of the defined property "Strings": replaces every line by the
+  // texts of the list the reader is at.
+  virtual void ReadLines(TReader& reader);
 };
 
 class TStringList : public TStrings {
@@ -78,6 +85,10 @@ class TStringList : public TStrings {
   void SetLines(std::vector<QString> lines);
   // A new stamp at every change of a line or an object.
   quint64 Stamp() const { return FStamp; }
+
+ protected:
+  // Takes each text read over instead of copying it.
+  void ReadLines(TReader& reader) override;
 
  private:
   struct Item {
