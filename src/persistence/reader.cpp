@@ -152,8 +152,7 @@ void TStreamReader::ReadChildComponent(rtl::TComponent* parent) {
     if (flags & ffChildPos) position = ReadInteger();
   }
   const QByteArrayView className = ReadShortBytes();
-  const QByteArrayView nameBytes = ReadShortBytes();
-  const QString name = QString::fromUtf8(nameBytes.data(), nameBytes.size());
+  const QString name = DecodeComponentName(ReadShortBytes());
 
   rtl::TComponent* component = nullptr;
   rtl::TComponent* orderParent = parent;

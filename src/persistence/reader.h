@@ -82,6 +82,8 @@ class TStreamReader final : public rtl::TReader {
 
   TValueType NextValue() const { return static_cast<TValueType>(FIn.Peek()); }
   TValueType ReadValue() { return static_cast<TValueType>(FIn.ReadByte()); }
+  // A component name from its UTF-8 bytes.
+  QString DecodeComponentName(QByteArrayView bytes);
   // A short string's bytes, pointing into the stream.
   QByteArrayView ReadShortBytes();
   // A vaBinary value's bytes, pointing into the stream.
