@@ -64,8 +64,8 @@ const rtl::PropInfo* TStreamReader::FindProp(const rtl::TPersistent& instance,
   if (count == 0) return nullptr;
   // One place per class, found without a search; classes that share a place
   // take turns in it.
-  PropHint& hint = FPropHints[(reinterpret_cast<quintptr>(&info) / alignof(rtl::ClassInfo)) %
-                              FPropHints.size()];
+  PropHint& hint =
+      FPropHints[(reinterpret_cast<quintptr>(&info) / alignof(rtl::ClassInfo)) % FPropHints.size()];
   if (hint.info != &info) hint = PropHint{&info, 0};
   for (size_t k = 0, i = hint.next; k < count; ++k, ++i) {
     if (i >= count) i = 0;

@@ -146,10 +146,9 @@ QString TStreamReader::ReadString() {
     case TValueType::vaWString: {
       const qsizetype count = FIn.ReadLE<quint32>();
       const char* bytes = FIn.Take(2 * count);
+      // Little-endian code units: a plain copy on a little-endian machine.
       auto decode = [bytes, count](char16_t* out) {
-        for (qsizetype i = 0; i < count; ++i)
-          out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        qFromLittleEndian<char16_t>(bytes, count, out);
       };
       if (char16_t* room = count > 0 ? FTextBlocks.Room(count) : nullptr) {
         decode(room);
