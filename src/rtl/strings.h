@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "changestamp.h"
+#include "lineblocks.h"
 #include "persistent.h"
 
 namespace rtl {
@@ -98,7 +99,8 @@ class TStringList : public TStrings {
   void CheckIndex(int index) const;
   // A vector, not a list with room for a line inside: a file can hold
   // millions of named texts without lines, and each would carry the room.
-  std::vector<Item> FItems;
+  // One or two lines take their place in a shared block.
+  std::vector<Item, TLineAllocator<Item>> FItems;
   quint64 FStamp = NewChangeStamp();
 };
 
