@@ -326,18 +326,11 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
 
 bool TStreamReader::PendingMatches(const char* name) const {
   if (FPendingTaken) return false;
-  // SameTextAscii without measuring name first: every defined property of a
-  // record's texts comes through here.
+  // Every defined property of a record's texts comes through here. Streams
+  // spell names as declared: the same bytes are tried first.
   const qsizetype n = FPendingName.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char x = name[i];
-    const char y = FPendingName[i];
-    if (x == '\0') return false;
-    if (x == y) continue;
-    const char lower = char(x | 0x20);
-    if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z') return false;
-  }
-  return name[n] == '\0';
+  if (static_cast<qsizetype>(std::strlen(name)) != n) return false;
+  return std::memcmp(name, FPendingName.data(), n) == 0 || rtl::SameTextAscii(name, FPendingName);
 }
 
 bool TStreamReader::ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayView name) {
