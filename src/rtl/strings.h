@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "changestamp.h"
-#include "lineblocks.h"
+#include "smallblocks.h"
 #include "persistent.h"
 
 namespace rtl {
@@ -100,7 +100,7 @@ class TStringList : public TStrings {
   // A vector, not a list with room for a line inside: a file can hold
   // millions of named texts without lines, and each would carry the room.
   // One or two lines take their place in a shared block.
-  std::vector<Item, TLineAllocator<Item>> FItems;
+  std::vector<Item, TSmallAllocator<Item>> FItems;
   quint64 FStamp = NewChangeStamp();
 };
 

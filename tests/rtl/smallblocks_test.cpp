@@ -1,4 +1,4 @@
-#include "rtl/lineblocks.h"
+#include "rtl/smallblocks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "rtl/collection.h"
 #include "rtl/strings.h"
 
 namespace {
@@ -31,24 +32,24 @@ void ExpectLines(const Lists& lists) {
   }
 }
 
-TEST(LineBlocks, ShortListsShareBlocksThatGoWithTheirLastList) {
+TEST(SmallBlocks, ShortListsShareBlocksThatGoWithTheirLastList) {
   std::size_t before = 0;
   Lists lists;
   std::thread([&] {
-    before = rtl::detail::LiveLineBlocks();
+    before = rtl::detail::LiveSmallBlocks();
     lists = MakeLists(2000);
   }).join();
   // 2,000 lists of 32 or 64 bytes: a few dozen blocks, not one allocation each.
-  EXPECT_GT(rtl::detail::LiveLineBlocks(), before + 10);
-  EXPECT_LT(rtl::detail::LiveLineBlocks(), before + 100);
+  EXPECT_GT(rtl::detail::LiveSmallBlocks(), before + 10);
+  EXPECT_LT(rtl::detail::LiveSmallBlocks(), before + 100);
   ExpectLines(lists);
   // Released out of order, on another thread than the one that made them.
   for (std::size_t i = 0; i < lists.size(); i += 2) lists[i].reset();
   for (std::size_t i = lists.size(); i-- > 0;) lists[i].reset();
-  EXPECT_EQ(rtl::detail::LiveLineBlocks(), before);
+  EXPECT_EQ(rtl::detail::LiveSmallBlocks(), before);
 }
 
-TEST(LineBlocks, ListsKeepTheirLinesWhenTheyGrowOrChange) {
+TEST(SmallBlocks, ListsKeepTheirLinesWhenTheyGrowOrChange) {
   Lists lists = MakeLists(300);
   lists[3]->Add(QStringLiteral("third"));  // out of the block
   lists[4]->Put(0, QStringLiteral("changed"));
@@ -65,14 +66,33 @@ TEST(LineBlocks, ListsKeepTheirLinesWhenTheyGrowOrChange) {
   EXPECT_EQ(lists[299]->Get(0), QStringLiteral("299"));
 }
 
-TEST(LineBlocks, LongListsTakeNoBlock) {
+TEST(SmallBlocks, LongListsTakeNoBlock) {
   std::thread([] {
-    const std::size_t before = rtl::detail::LiveLineBlocks();
+    const std::size_t before = rtl::detail::LiveSmallBlocks();
     std::vector<QString> lines(3, QStringLiteral("x"));
     rtl::TStringList list;
     list.SetLines(lines);
-    EXPECT_EQ(rtl::detail::LiveLineBlocks(), before);
+    EXPECT_EQ(rtl::detail::LiveSmallBlocks(), before);
     EXPECT_EQ(list.Count(), 3);
+  }).join();
+}
+
+TEST(SmallBlocks, SmallCollectionsListTheirEntriesInBlocks) {
+  std::thread([] {
+    const std::size_t before = rtl::detail::LiveSmallBlocks();
+    std::vector<std::unique_ptr<rtl::TTypedCollection<rtl::TCollectionItem>>> collections;
+    for (int i = 0; i < 500; ++i) {
+      collections.push_back(std::make_unique<rtl::TTypedCollection<rtl::TCollectionItem>>());
+      for (int k = 0; k <= i % 10; ++k) collections.back()->Add();  // 9 and 10 grow out
+    }
+    EXPECT_GT(rtl::detail::LiveSmallBlocks(), before + 3);
+    for (int i = 0; i < 500; ++i) {
+      ASSERT_EQ(collections[i]->Count(), i % 10 + 1);
+      EXPECT_EQ(collections[i]->Items(i % 10)->Index(), i % 10);
+    }
+    collections.clear();
+    // Only the block being filled is left.
+    EXPECT_LE(rtl::detail::LiveSmallBlocks(), before + 1);
   }).join();
 }
 
@@ -86,8 +106,8 @@ struct TMakesAListAtItsEnd {
   }
 };
 
-TEST(LineBlocks, ListsMadeAsTheThreadEnds) {
-  const std::size_t before = rtl::detail::LiveLineBlocks();
+TEST(SmallBlocks, ListsMadeAsTheThreadEnds) {
+  const std::size_t before = rtl::detail::LiveSmallBlocks();
   bool done = false;
   std::thread([&] {
     // Made first, destroyed last: after the thread gave its block back.
@@ -96,7 +116,7 @@ TEST(LineBlocks, ListsMadeAsTheThreadEnds) {
     Lists lists = MakeLists(10);
   }).join();
   EXPECT_TRUE(done);
-  EXPECT_EQ(rtl::detail::LiveLineBlocks(), before);
+  EXPECT_EQ(rtl::detail::LiveSmallBlocks(), before);
 }
 
 }  // namespace

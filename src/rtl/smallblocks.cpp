@@ -1,4 +1,4 @@
-#include "lineblocks.h"
+#include "smallblocks.h"
 
 #include <atomic>
 #include <cstdint>
@@ -88,6 +88,6 @@ void ReleaseToBlock(void* memory) noexcept {
   Drop(reinterpret_cast<TBlock*>(address & ~std::uintptr_t(kBlockSize - 1)), 1);
 }
 
-std::size_t LiveLineBlocks() { return gLiveBlocks.load(std::memory_order_relaxed); }
+std::size_t LiveSmallBlocks() { return gLiveBlocks.load(std::memory_order_relaxed); }
 
 }  // namespace rtl::detail

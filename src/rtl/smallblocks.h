@@ -1,9 +1,10 @@
 #pragma once
-// Memory for the lines of short string lists. A file holds tens of thousands
-// of named texts of one or two lines; taking each list's few bytes from a
-// shared block costs a fraction of an allocation of its own and carries no
-// allocator header. A block is released when the last list in it is; a place
-// in it is not used again.
+// Memory for small vectors: the lines of short string lists and the entry
+// lists of small collections. A file holds tens of thousands of records, each
+// with a handful of named texts of one or two lines; taking each vector's few
+// bytes from a shared block costs a fraction of an allocation of its own and
+// carries no allocator header. A block is released when the last vector in it
+// is; a place in it is not used again.
 #include <cstddef>
 #include <memory>
 
@@ -15,19 +16,19 @@ inline constexpr std::size_t kBlockedBytes = 64;
 void* AllocateFromBlock(std::size_t bytes);
 void ReleaseToBlock(void* memory) noexcept;
 // Blocks alive in the process, for tests.
-std::size_t LiveLineBlocks();
+std::size_t LiveSmallBlocks();
 }  // namespace detail
 
 // A standard allocator: short requests from the blocks, the rest as usual.
 template <class T>
-class TLineAllocator {
+class TSmallAllocator {
  public:
   using value_type = T;
   static_assert(alignof(T) <= 16, "blocks hand out 16-byte aligned memory");
 
-  TLineAllocator() = default;
+  TSmallAllocator() = default;
   template <class U>
-  TLineAllocator(const TLineAllocator<U>&) noexcept {}
+  TSmallAllocator(const TSmallAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
     if (n * sizeof(T) <= detail::kBlockedBytes)
@@ -41,7 +42,7 @@ class TLineAllocator {
       std::allocator<T>().deallocate(p, n);
   }
 
-  friend bool operator==(const TLineAllocator&, const TLineAllocator&) { return true; }
+  friend bool operator==(const TSmallAllocator&, const TSmallAllocator&) { return true; }
 };
 
 }  // namespace rtl
