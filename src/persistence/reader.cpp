@@ -33,11 +33,49 @@ qsizetype IndexOfDot(QByteArrayView path) {
   return dot ? dot - path.data() : -1;
 }
 
-const rtl::PropInfo* FindProp(const rtl::TPersistent& instance, QByteArrayView name) {
-  return instance.GetClassInfo().FindProp(name);
+// Names are a few letters: compared in place, eight bytes at a time (the
+// first and the last eight overlap), without a call.
+bool SameName(const QByteArray& a, QByteArrayView b) {
+  const qsizetype size = b.size();
+  if (a.size() != size) return false;
+  const char* x = a.constData();
+  const char* y = b.data();
+  auto same = [x, y](qsizetype at, auto word) {
+    decltype(word) u, v;
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    return u == v;
+  };
+  if (size >= 8 && size <= 16) return same(0, quint64()) && same(size - 8, quint64());
+  if (size >= 4 && size < 8) return same(0, quint32()) && same(size - 4, quint32());
+  return std::memcmp(x, y, size) == 0;
 }
 
 }  // namespace
+
+// Objects write their properties in the order of their class table, leaving
+// out the ones at their defaults: the search for a name starts after the
+// property found last in the same class.
+const rtl::PropInfo* TStreamReader::FindProp(const rtl::TPersistent& instance,
+                                             QByteArrayView name) {
+  const rtl::ClassInfo& info = instance.GetClassInfo();
+  const std::vector<const rtl::PropInfo*>& props = info.AllProps();
+  const size_t count = props.size();
+  if (count == 0) return nullptr;
+  // One place per class, found without a search; classes that share a place
+  // take turns in it.
+  PropHint& hint =
+      FPropHints[(reinterpret_cast<quintptr>(&info) / alignof(rtl::ClassInfo)) % FPropHints.size()];
+  if (hint.info != &info) hint = PropHint{&info, 0};
+  for (size_t k = 0, i = hint.next; k < count; ++k, ++i) {
+    if (i >= count) i = 0;
+    if (SameName(props[i]->name, name)) {
+      hint.next = i + 1;
+      return props[i];
+    }
+  }
+  return info.FindProp(name);  // other letter case
+}
 
 rtl::TComponent* ReadComponentStream(QByteArrayView data, rtl::TComponent* root,
                                      const QByteArray* owner) {
@@ -114,8 +152,7 @@ void TStreamReader::ReadChildComponent(rtl::TComponent* parent) {
     if (flags & ffChildPos) position = ReadInteger();
   }
   const QByteArrayView className = ReadShortBytes();
-  const QByteArrayView nameBytes = ReadShortBytes();
-  const QString name = QString::fromUtf8(nameBytes.data(), nameBytes.size());
+  const QString name = DecodeComponentName(ReadShortBytes());
 
   rtl::TComponent* component = nullptr;
   rtl::TComponent* orderParent = parent;
@@ -204,9 +241,11 @@ void TStreamReader::ReadPropertyValue(rtl::TPersistent* instance, const rtl::Pro
       prop.setOrd(*instance, it - prop.enumNames.begin());
       return;
     }
-    case rtl::PropKind::String:
-      prop.setStr(*instance, ReadPropertyText());
+    case rtl::PropKind::String: {
+      QString text;
+      prop.setStr(*instance, ReadPropertyText(text));
       return;
+    }
     case rtl::PropKind::Float:
       prop.setFloat(*instance, ReadFloat());
       return;
@@ -287,18 +326,11 @@ void TStreamReader::DropFixupsInside(const rtl::TCollection& collection) {
 
 bool TStreamReader::PendingMatches(const char* name) const {
   if (FPendingTaken) return false;
-  // SameTextAscii without measuring name first: every defined property of a
-  // record's texts comes through here.
+  // Every defined property of a record's texts comes through here. Streams
+  // spell names as declared: the same bytes are tried first.
   const qsizetype n = FPendingName.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char x = name[i];
-    const char y = FPendingName[i];
-    if (x == '\0') return false;
-    if (x == y) continue;
-    const char lower = char(x | 0x20);
-    if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z') return false;
-  }
-  return name[n] == '\0';
+  if (static_cast<qsizetype>(std::strlen(name)) != n) return false;
+  return std::memcmp(name, FPendingName.data(), n) == 0 || rtl::SameTextAscii(name, FPendingName);
 }
 
 bool TStreamReader::ReadDefinedProperty(rtl::TPersistent* instance, QByteArrayView name) {

@@ -4,6 +4,7 @@
 // checked against the bytes that remain; nesting is bounded.
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "bytecursor.h"
@@ -74,11 +75,15 @@ class TStreamReader final : public rtl::TReader {
   bool EndOfList() override;
 
   // A text property's value. Short texts repeat in every record (the names of
-  // the named texts): the first few distinct ones are kept and shared.
-  QString ReadPropertyText();
+  // the named texts): the first few distinct ones are kept and shared, and a
+  // kept one is returned as such (valid until the next read); any other text
+  // is read into text.
+  const QString& ReadPropertyText(QString& text);
 
   TValueType NextValue() const { return static_cast<TValueType>(FIn.Peek()); }
   TValueType ReadValue() { return static_cast<TValueType>(FIn.ReadByte()); }
+  // A component name from its UTF-8 bytes.
+  QString DecodeComponentName(QByteArrayView bytes);
   // A short string's bytes, pointing into the stream.
   QByteArrayView ReadShortBytes();
   // A vaBinary value's bytes, pointing into the stream.
@@ -113,6 +118,7 @@ class TStreamReader final : public rtl::TReader {
   rtl::TComponent* FindReference(const QString& name) const;
   const rtl::ClassInfo* FindComponentClass(QByteArrayView name);
   bool PendingMatches(const char* name) const;
+  const rtl::PropInfo* FindProp(const rtl::TPersistent& instance, QByteArrayView name);
 
   ByteCursor FIn;
   rtl::TComponent* FRoot = nullptr;
@@ -121,6 +127,11 @@ class TStreamReader final : public rtl::TReader {
   qsizetype FFixupsInItems = 0;  // fixups read inside collection items
   std::vector<rtl::TCollectionItem*> FItemStack;
   std::vector<std::pair<QByteArray, const rtl::ClassInfo*>> FClassCache;
+  struct PropHint {
+    const rtl::ClassInfo* info;
+    size_t next;  // where the search for the next property of this class starts
+  };
+  std::array<PropHint, 16> FPropHints{};
   QByteArrayView FPendingName;  // the defined property being looked for
   bool FPendingTaken = false;
   int FDepth = 0;

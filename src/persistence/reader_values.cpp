@@ -1,6 +1,9 @@
 // The reader services and the skipping of values and components.
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "extended.h"
 #include "readerdepth.h"
@@ -10,38 +13,51 @@ namespace persistence {
 
 namespace {
 
-// Bytes of vaString and vaLString are in the system's ANSI code page (932);
-// text below 0x80 is the same in every code page.
-QString DecodeAnsi(const char* data, qsizetype size, TTextBlocks& blocks) {
-  if (size == 0) return QString(0, Qt::Uninitialized);
-  char16_t* room = blocks.Room(size);
-  if (!room) {
-    // Eight bytes at a time for a byte of 0x80 or above, then Qt widens plain ASCII.
-    quint64 high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-      quint64 word;
-      std::memcpy(&word, data + i, 8);
-      high |= word;
-    }
-    for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
-    if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
-    return QString::fromLatin1(data, size);
-  }
-  // Eight bytes at a time while they are all plain ASCII.
+// Widens plain ASCII into room; false at the first byte of 0x80 or above.
+bool WidenAscii(const char* data, qsizetype size, char16_t* room) {
   qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    if (_mm_movemask_epi8(bytes) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(room + i), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(room + i + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
   for (; i + 8 <= size; i += 8) {
     quint64 word;
     std::memcpy(&word, data + i, 8);
-    if (word & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    if (word & 0x8080808080808080ULL) return false;
     for (int k = 0; k < 8; ++k) room[i + k] = static_cast<unsigned char>(data[i + k]);
   }
   for (; i < size; ++i) {
     const auto c = static_cast<unsigned char>(data[i]);
-    if (c >= 0x80) return rtl::DecodeAnsi(QByteArrayView(data, size));
+    if (c >= 0x80) return false;
     room[i] = c;
   }
-  return blocks.Take(room, size);
+  return true;
+}
+
+// Bytes of vaString and vaLString are in the system's ANSI code page (932);
+// text below 0x80 is the same in every code page.
+QString DecodeAnsi(const char* data, qsizetype size, TTextBlocks& blocks) {
+  if (size == 0) return QString(0, Qt::Uninitialized);
+  if (char16_t* room = blocks.Room(size)) {
+    if (WidenAscii(data, size, room)) return blocks.Take(room, size);
+    return rtl::DecodeAnsi(QByteArrayView(data, size));
+  }
+  // Eight bytes at a time for a byte of 0x80 or above, then Qt widens plain ASCII.
+  quint64 high = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= size; i += 8) {
+    quint64 word;
+    std::memcpy(&word, data + i, 8);
+    high |= word;
+  }
+  for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
+  if (high & 0x8080808080808080ULL) return rtl::DecodeAnsi(QByteArrayView(data, size));
+  return QString::fromLatin1(data, size);
 }
 
 bool IsIntegerTag(TValueType type) {
@@ -67,6 +83,16 @@ QString TTextBlocks::Take(char16_t* at, qsizetype size) {
   text.ptr = at;
   text.size = size;
   return QString(std::move(text));
+}
+
+QString TStreamReader::DecodeComponentName(QByteArrayView bytes) {
+  // Names are plain ASCII but for a rare few: those share the text blocks.
+  if (!bytes.isEmpty()) {
+    if (char16_t* room = FTextBlocks.Room(bytes.size());
+        room && WidenAscii(bytes.data(), bytes.size(), room))
+      return FTextBlocks.Take(room, bytes.size());
+  }
+  return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
 QByteArrayView TStreamReader::ReadShortBytes() {
@@ -120,10 +146,9 @@ QString TStreamReader::ReadString() {
     case TValueType::vaWString: {
       const qsizetype count = FIn.ReadLE<quint32>();
       const char* bytes = FIn.Take(2 * count);
+      // Little-endian code units: a plain copy on a little-endian machine.
       auto decode = [bytes, count](char16_t* out) {
-        for (qsizetype i = 0; i < count; ++i)
-          out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        qFromLittleEndian<char16_t>(bytes, count, out);
       };
       if (char16_t* room = count > 0 ? FTextBlocks.Room(count) : nullptr) {
         decode(room);
@@ -138,8 +163,8 @@ QString TStreamReader::ReadString() {
   }
 }
 
-QString TStreamReader::ReadPropertyText() {
-  if (NextValue() != TValueType::vaString) return ReadString();
+const QString& TStreamReader::ReadPropertyText(QString& text) {
+  if (NextValue() != TValueType::vaString) return text = ReadString();
   ReadValue();
   const QByteArrayView bytes = ReadShortBytes();
   // Records name their texts in the same order: look after the last one found first.
@@ -151,7 +176,7 @@ QString TStreamReader::ReadPropertyText() {
       return FSharedTexts[i].second;
     }
   }
-  QString text = DecodeAnsi(bytes.data(), bytes.size(), FTextBlocks);
+  text = DecodeAnsi(bytes.data(), bytes.size(), FTextBlocks);
   if (FSharedTexts.size() < kMaxSharedTexts) FSharedTexts.emplace_back(bytes.toByteArray(), text);
   return text;
 }

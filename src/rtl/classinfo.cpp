@@ -6,23 +6,6 @@
 
 namespace rtl {
 
-bool PropInfo::IsWritable() const {
-  switch (kind) {
-    case PropKind::Integer:
-    case PropKind::Cardinal:
-    case PropKind::Enumeration:
-      return static_cast<bool>(setOrd);
-    case PropKind::String:
-      return static_cast<bool>(setStr);
-    case PropKind::Float:
-      return static_cast<bool>(setFloat);
-    case PropKind::Object:
-    case PropKind::ComponentRef:
-      return static_cast<bool>(setObj);
-  }
-  return false;
-}
-
 const std::vector<const PropInfo*>& ClassInfo::CollectProps() const {
   if (!FAllReady) {
     if (base) FAll = base->AllProps();

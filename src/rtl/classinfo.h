@@ -42,7 +42,22 @@ struct PropInfo {
   std::function<TPersistent*(const TPersistent&)> getObj;
   std::function<void(TPersistent&, TPersistent*)> setObj;
 
-  bool IsWritable() const;
+  bool IsWritable() const {
+    switch (kind) {
+      case PropKind::Integer:
+      case PropKind::Cardinal:
+      case PropKind::Enumeration:
+        return static_cast<bool>(setOrd);
+      case PropKind::String:
+        return static_cast<bool>(setStr);
+      case PropKind::Float:
+        return static_cast<bool>(setFloat);
+      case PropKind::Object:
+      case PropKind::ComponentRef:
+        return static_cast<bool>(setObj);
+    }
+    return false;
+  }
 };
 
 struct ClassInfo {

@@ -4,6 +4,7 @@
 
 #include "changestamp.h"
 #include "persistent.h"
+#include "smallblocks.h"
 
 namespace rtl {
 
@@ -51,7 +52,8 @@ class TCollection : public TPersistent {
  private:
   friend class TCollectionItem;
   ItemFactory FFactory;
-  std::vector<TCollectionItem*> FItems;
+  // A record's handful of named texts list their entries in a shared block.
+  std::vector<TCollectionItem*, TSmallAllocator<TCollectionItem*>> FItems;
   quint64 FStamp = NewChangeStamp();
 };
 

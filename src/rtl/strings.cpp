@@ -123,8 +123,7 @@ void TStrings::DefineProperties(TFiler& filer) {
       "Strings",
       [this](TReader& r) {
         r.ReadListBegin();
-        Clear();
-        while (!r.EndOfList()) Add(r.ReadString());
+        ReadLines(r);
         r.ReadListEnd();
       },
       [this](TWriter& w) {
@@ -133,6 +132,11 @@ void TStrings::DefineProperties(TFiler& filer) {
         w.WriteListEnd();
       },
       GetCount() > 0);
+}
+
+void TStrings::ReadLines(TReader& reader) {
+  Clear();
+  while (!reader.EndOfList()) Add(reader.ReadString());
 }
 
 const ClassInfo& TStringList::StaticClassInfo() {
@@ -177,6 +181,13 @@ void TStringList::Insert(int index, const QString& s) {
   if (index < 0 || index > GetCount()) RaiseListIndexError(index);
   FItems.insert(FItems.begin() + index, Item{s, nullptr});
   FStamp = NewChangeStamp();
+}
+
+void TStringList::ReadLines(TReader& reader) {
+  FItems.clear();
+  // Nothing can look at the stamp while the lines are read: one new stamp covers them.
+  FStamp = NewChangeStamp();
+  while (!reader.EndOfList()) FItems.push_back(Item{reader.ReadString(), nullptr});
 }
 
 void TStringList::SetLines(std::vector<QString> lines) {

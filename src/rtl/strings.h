@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "changestamp.h"
+#include "smallblocks.h"
 #include "persistent.h"
 
 namespace rtl {
+
+class TReader;
 
 // Splits a whole text into lines at CR LF, lone CR and lone LF; a break at the
 // very end starts no further line and the empty text gives none.
@@ -57,6 +60,11 @@ class TStrings : public TPersistent {
 
   void Assign(TPersistent* source) override;
   void DefineProperties(TFiler& filer) override;
+
+ protected:
+  // The value of the defined property "Strings": replaces every line by the
+  // texts of the list the reader is at.
+  virtual void ReadLines(TReader& reader);
 };
 
 class TStringList : public TStrings {
@@ -79,6 +87,10 @@ class TStringList : public TStrings {
   // A new stamp at every change of a line or an object.
   quint64 Stamp() const { return FStamp; }
 
+ protected:
+  // Takes each text read over instead of copying it.
+  void ReadLines(TReader& reader) override;
+
  private:
   struct Item {
     QString text;
@@ -87,7 +99,8 @@ class TStringList : public TStrings {
   void CheckIndex(int index) const;
   // A vector, not a list with room for a line inside: a file can hold
   // millions of named texts without lines, and each would carry the room.
-  std::vector<Item> FItems;
+  // One or two lines take their place in a shared block.
+  std::vector<Item, TSmallAllocator<Item>> FItems;
   quint64 FStamp = NewChangeStamp();
 };
 

@@ -155,4 +155,24 @@ TEST(ValueEncoding, AnsiStringsAreCodePage932) {
   EXPECT_EQ(reader.ReadString(), QStringLiteral("A"));
 }
 
+// Plain ASCII is widened many bytes at a time: runs of every length around
+// those steps, with and without one byte of the code page's upper half
+// (B1 is the half-width katakana A) at the start, the middle and the end.
+TEST(ValueEncoding, AsciiRunsAroundAByteOfTheUpperHalf) {
+  for (int size : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 255}) {
+    for (int at : {-1, 0, size / 2, size - 1}) {
+      QByteArray bytes(size, Qt::Uninitialized);
+      for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>('!' + i % 90);
+      QString expected = QString::fromLatin1(bytes);
+      if (at >= 0) {
+        bytes[at] = '\xB1';
+        expected[at] = QChar(0xFF71);
+      }
+      const QByteArray stream = Tagged("06", QByteArray(1, static_cast<char>(size)) + bytes);
+      persistence::TStreamReader reader(stream);
+      EXPECT_EQ(reader.ReadString(), expected) << size << " " << at;
+    }
+  }
+}
+
 }  // namespace

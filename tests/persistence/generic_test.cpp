@@ -87,16 +87,55 @@ const rtl::ClassInfo& TTestWidget::StaticClassInfo() {
   return info;
 }
 
+// Lines kept in a plain list: a string list of another kind than TStringList.
+class TTestPlainLines : public rtl::TStrings {
+ public:
+  int GetCount() const override { return static_cast<int>(FLines.size()); }
+  QString Get(int index) const override { return FLines.at(index); }
+  void Clear() override { FLines.clear(); }
+  void Delete(int index) override { FLines.removeAt(index); }
+  void Insert(int index, const QString& s) override { FLines.insert(index, s); }
+
+ private:
+  QStringList FLines;
+};
+
+class TTestLines : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TTestLines)
+ public:
+  using TComponent::TComponent;
+  rtl::TStringList* Lines() const { return &FLines; }
+  rtl::TStrings* Plain() const { return &FPlain; }
+  void SetLines(rtl::TStringList* v) { FLines.Assign(v); }
+  void SetPlain(rtl::TStrings* v) { FPlain.Assign(v); }
+
+ private:
+  mutable rtl::TStringList FLines;
+  mutable TTestPlainLines FPlain;
+};
+
+const rtl::ClassInfo& TTestLines::StaticClassInfo() {
+  using L = TTestLines;
+  static const rtl::ClassInfo info{
+      QStringLiteral("TTestLines"),
+      &rtl::TComponent::StaticClassInfo(),
+      &rtl::CreateComponent<L>,
+      {rtl::ObjectProp<L, rtl::TStringList>("Lines", &L::Lines, &L::SetLines),
+       rtl::ObjectProp<L, rtl::TStrings>("Plain", &L::Plain, &L::SetPlain)}};
+  return info;
+}
+
 class Generic : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterProgramClasses();
     rtl::RegisterClass(TTestWidget::StaticClassInfo());
+    rtl::RegisterClass(TTestLines::StaticClassInfo());
     LoadedLog().clear();
   }
 
   static TTestWidget* Widget(rtl::TComponent& container, const char* name) {
-    return dynamic_cast<TTestWidget*>(container.FindComponent(QString::fromLatin1(name)));
+    return dynamic_cast<TTestWidget*>(container.FindComponent(QString::fromUtf8(name)));
   }
 };
 
@@ -217,6 +256,112 @@ TEST_F(Generic, LetterCaseOfPropertyAndClassNames) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->ID(), 4u);
   EXPECT_TRUE(item->Selected());
+}
+
+// Each record's properties in another order, repeated or in other letter case;
+// the records follow one another in one stream, with named texts between.
+TEST_F(Generic, PropertiesInAnyOrderRepeatedOrInOtherLetterCase) {
+  struct Case {
+    QByteArray props;
+    quint32 id;
+    bool checked, selected;
+    qint32 number, image;
+  };
+  const QByteArray text = Prop(
+      "TextList", Hex("0E 01") + Prop("Name", Str("T")) +
+                      Prop("Strings.Strings", Hex("01") + Str("x") + Hex("00")) + Hex("00 00"));
+  const Case cases[] = {
+      {Prop("ImageNumber", Int8(3)) + Prop("Number", Int8(2)) + Prop("Selected", Hex("09")) +
+           Prop("ID", Int8(5)) + Prop("Checked", Hex("09")),
+       5, true, true, 2, 3},
+      {Prop("ID", Int8(7)) + Prop("id", Int8(8)) + Prop("NUMBER", Int8(4)), 8, false, false, 4, 0},
+      {Prop("Checked", Hex("09")) + Prop("ID", Int8(9)) + text + Prop("BinaryList", Hex("0E 00")) +
+           Prop("Selected", Hex("09")) + Prop("Number", Int8(1)) + Prop("ImageNumber", Int8(6)),
+       9, true, true, 1, 6},
+      {Prop("ImageNumber", Int8(1)) + text + Prop("Number", Int8(1)) +
+           Prop("imagenumber", Int8(2)) + Prop("ID", Int8(10)),
+       10, false, false, 1, 2},
+  };
+  QByteArray records;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QByteArray name = "Book_ID1_" + QByteArray::number(static_cast<int>(i + 1));
+    records += Comp("TRefItem", name.constData(), cases[i].props);
+  }
+  auto target = NewContainer();
+  persistence::ReadComponentStream(Stream({}, BookOf(records)), target.get());
+  auto* book = dynamic_cast<records::TBook*>(target->FindComponent(QStringLiteral("Book_ID1")));
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->Items()->GetCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto* item = dynamic_cast<records::TRefItem*>(book->Items()->Items(static_cast<int>(i)));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ID(), cases[i].id) << i;
+    EXPECT_EQ(item->Checked(), cases[i].checked) << i;
+    EXPECT_EQ(item->Selected(), cases[i].selected) << i;
+    EXPECT_EQ(item->Number(), cases[i].number) << i;
+    EXPECT_EQ(item->ImageNumber(), cases[i].image) << i;
+  }
+  EXPECT_EQ(
+      LinesOf(*dynamic_cast<records::TDataItem*>(book->Items()->Items(3)), QStringLiteral("T")),
+      QStringList{QStringLiteral("x")});
+}
+
+// A string list's lines read from a stream replace the lines it held and
+// their objects, whatever kind of string list it is.
+TEST_F(Generic, StringListsReadReplaceTheirLines) {
+  auto target = NewContainer();
+  auto* held = new TTestLines(target.get());
+  held->SetName(QStringLiteral("L"));
+  rtl::TStringList* lines = held->Lines();
+  lines->AddObject(QStringLiteral("old 1"), held);
+  lines->Add(QStringLiteral("old 2"));
+  lines->Add(QStringLiteral("old 3"));
+  held->Plain()->Add(QStringLiteral("old"));
+  const quint64 before = lines->Stamp();
+  const QByteArray list = Hex("01") + Str("a") + Hex("12 01 00 00 00 2A 67") + Str("") + Hex("00");
+  const QByteArray stream = Stream(
+      {}, Comp("TTestLines", "L", Prop("Lines.Strings", list) + Prop("Plain.Strings", list), {}));
+  // The stream's record is made anew: read it into the existing one.
+  QByteArray inherited = stream;
+  inherited.insert(inherited.indexOf("TTestLines") - 1, '\xF1');
+  persistence::ReadComponentStream(inherited, target.get());
+  const QStringList expected{QStringLiteral("a"), U("未"), QString()};
+  QStringList read;
+  for (int i = 0; i < lines->Count(); ++i) read << lines->Get(i);
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(lines->GetObject(0), nullptr);
+  EXPECT_NE(lines->Stamp(), before);
+  QStringList plain;
+  for (int i = 0; i < held->Plain()->Count(); ++i) plain << held->Plain()->Get(i);
+  EXPECT_EQ(plain, expected);
+  // A list cut short ends in the read error, the lines read so far kept.
+  const QByteArray cut = inherited.left(inherited.indexOf(Hex("12 01 00 00 00")) + 3);
+  EXPECT_EQ(ErrorOf([&] { persistence::ReadComponentStream(cut, target.get()); }),
+            U("L.Lines.Strings の読み取り中のエラー : ストリームからの読み取りエラー"));
+  ASSERT_EQ(lines->Count(), 1);
+  EXPECT_EQ(lines->Get(0), QStringLiteral("a"));
+}
+
+// Names read share memory with other short texts of the read; each must still
+// be a name of its own. Names beyond ASCII and the longest names as well.
+TEST_F(Generic, ComponentNamesReadStayTheirOwn) {
+  const QByteArray longName(255, 'n');  // the longest a name can be
+  const char* const names[] = {"A1", "Second", "\xE5\x90\x8D\xE5\x89\x8D", "B_2",
+                               longName.constData()};
+  QByteArray children;
+  for (const char* name : names) children += Comp("TTestWidget", name);
+  auto target = NewContainer();
+  persistence::ReadComponentStream(Stream({}, children), target.get());
+  ASSERT_EQ(target->ComponentCount(), static_cast<int>(std::size(names)));
+  Widget(*target, "A1")->SetName(QStringLiteral("Renamed"));
+  delete Widget(*target, "B_2");
+  EXPECT_EQ(Widget(*target, "a1"), nullptr);
+  ASSERT_NE(Widget(*target, "renamed"), nullptr);
+  EXPECT_EQ(Widget(*target, "renamed")->Name(), QStringLiteral("Renamed"));
+  EXPECT_EQ(Widget(*target, "SECOND")->Name(), QStringLiteral("Second"));
+  EXPECT_EQ(Widget(*target, "\xE5\x90\x8D\xE5\x89\x8D")->Name(), U("名前"));
+  EXPECT_EQ(Widget(*target, longName.constData())->Name(), QString::fromLatin1(longName));
+  EXPECT_EQ(Widget(*target, "B_2"), nullptr);
 }
 
 TEST_F(Generic, PathThroughTheGroupRootSetsItsTag) {
