@@ -23,6 +23,7 @@ TComponent::TComponent(TComponent* owner) {
 
 TComponent::~TComponent() {
   FDestroying = true;
+  FNames.Clear();  // no owned component is looked up by name any more
   while (!FComponents.empty()) {
     TComponent* newest = FComponents.back();
     RemoveComponent(newest);
@@ -119,14 +120,15 @@ void TComponent::SetName(const QString& newName) {
     return;
   }
   TComponentNames& names = FOwner->FNames;
+  const quint32 hash = newName.isEmpty() ? 0 : TComponentNames::Hash(newName);
   if (!newName.isEmpty()) {
-    const TComponent* holder = names.Find(newName);
+    const TComponent* holder = names.Find(newName, hash);
     if (holder && holder != this) throw EComponentError(Format(msg::DuplicateName, {newName}));
     names.Reserve(names.Size() + 1);  // may throw: nothing has changed yet
   }
   if (!FName.isEmpty()) names.Remove(this);
   FName = newName;
-  if (!FName.isEmpty()) names.Insert(this);
+  if (!FName.isEmpty()) names.Insert(this, hash);
 }
 
 void TComponent::GetChildren(const GetChildProc&, TComponent*) {}

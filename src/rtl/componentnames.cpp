@@ -18,9 +18,14 @@ bool IsAscii(QStringView name) {
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
+// Filled to at most three quarters.
+bool HasRoom(size_t slotCount, qsizetype count) { return size_t(count) * 4 <= slotCount * 3; }
+
+}  // namespace
+
 // Equal for names that are the same but for letter case. The process's seed
 // keeps names chosen to collide from slowing a read down.
-quint32 NameHash(const QString& name) {
+quint32 TComponentNames::Hash(const QString& name) {
   static constexpr qsizetype kShort = 64;
   const size_t seed = QHashSeed::globalSeed();
   const qsizetype n = name.size();
@@ -32,11 +37,6 @@ quint32 NameHash(const QString& name) {
   }
   return quint32(qHash(name.toCaseFolded(), seed));
 }
-
-// Filled to at most three quarters.
-bool HasRoom(size_t slotCount, qsizetype count) { return size_t(count) * 4 <= slotCount * 3; }
-
-}  // namespace
 
 // Names are nearly always ASCII, whose folding is plain lower case; Qt's
 // general folding costs more than the rest of naming a record.
@@ -55,8 +55,11 @@ bool SameComponentName(const QString& x, const QString& y) {
 }
 
 TComponent* TComponentNames::Find(const QString& name) const {
+  return FCount == 0 ? nullptr : Find(name, Hash(name));
+}
+
+TComponent* TComponentNames::Find(const QString& name, quint32 hash) const {
   if (FCount == 0) return nullptr;
-  const quint32 hash = NameHash(name);
   for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
     const TSlot& slot = FSlots[i];
     if (!slot.Component) return nullptr;
@@ -64,15 +67,17 @@ TComponent* TComponentNames::Find(const QString& name) const {
   }
 }
 
-void TComponentNames::Insert(TComponent* component) {
+void TComponentNames::Insert(TComponent* component) { Insert(component, Hash(component->Name())); }
+
+void TComponentNames::Insert(TComponent* component, quint32 hash) {
   Reserve(FCount + 1);
-  Place(component, NameHash(component->Name()));
+  Place(component, hash);
   ++FCount;
 }
 
 void TComponentNames::Remove(const TComponent* component) {
   if (FCount == 0) return;
-  const quint32 hash = NameHash(component->Name());
+  const quint32 hash = Hash(component->Name());
   for (size_t i = hash & Mask(); FSlots[i].Component; i = (i + 1) & Mask()) {
     if (FSlots[i].Component == component) {
       EraseAt(i);
@@ -87,7 +92,7 @@ void TComponentNames::Reserve(qsizetype count) {
   size_t size = 16;
   while (!HasRoom(size, count)) size *= 2;
   std::vector<TSlot> grown(size);  // the one allocation; may throw
-  FSlots.swap(grown);  // grown now holds the old slots
+  FSlots.swap(grown);              // grown now holds the old slots
   for (const TSlot& slot : grown)
     if (slot.Component) Place(slot.Component, slot.Hash);
 }

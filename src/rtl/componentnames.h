@@ -16,9 +16,14 @@ bool SameComponentName(const QString& a, const QString& b);
 // table as it was, where a QHash insert of this Qt version ends the process.
 class TComponentNames {
  public:
+  // The hash a name is filed under, for a caller that looks up a name and
+  // then files it: one hash instead of two.
+  static quint32 Hash(const QString& name);
   TComponent* Find(const QString& name) const;
+  TComponent* Find(const QString& name, quint32 hash) const;
   // Adds a named component whose name the table does not hold yet.
   void Insert(TComponent* component);
+  void Insert(TComponent* component, quint32 hash);
   // Takes that component out, found by its current name; nothing if absent.
   void Remove(const TComponent* component);
   // Room for count components, so that the next inserts up to it cannot fail.
