@@ -16,6 +16,7 @@ struct alignas(kStep) TBlock {
   // Places still held, counted ahead: a new block counts every place it could
   // hand out, and the thread that fills it takes back the ones it did not.
   std::atomic<std::size_t> Held;
+  std::size_t Made;  // places handed out, written by the filling thread only
 };
 constexpr std::size_t kMaxPlaces = (kBlockSize - sizeof(TBlock)) / kStep;
 
@@ -24,7 +25,7 @@ std::atomic<std::size_t> gLiveBlocks{0};
 TBlock* NewBlock(std::size_t places) {
   void* memory = ::operator new(kBlockSize, std::align_val_t(kBlockSize));
   gLiveBlocks.fetch_add(1, std::memory_order_relaxed);
-  return new (memory) TBlock{places};
+  return new (memory) TBlock{places, 0};
 }
 
 void Drop(TBlock* block, std::size_t places) noexcept {
@@ -34,31 +35,31 @@ void Drop(TBlock* block, std::size_t places) noexcept {
   gLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
-// The calling thread's block being filled. Plain data, so that it stays
-// usable while the thread's other objects are destroyed.
+void Retire(TBlock* block) noexcept {
+  if (block) Drop(block, kMaxPlaces - block->Made + 1);  // and the filler's own hold
+}
+
+// The calling thread's block being filled, for the quick path. Plain data, so
+// that it stays usable while the thread's other objects are destroyed.
 struct TFilling {
   TBlock* Block;
   std::size_t Used;  // bytes, the block's head included
-  std::size_t Made;  // places handed out
   bool Ended;        // the thread is ending: no block is kept any more
 };
-thread_local constinit TFilling tFilling{nullptr, 0, 0, false};
+thread_local constinit TFilling tFilling{nullptr, 0, false};
 
-void Retire(TFilling& filling) noexcept {
-  if (!filling.Block) return;
-  Drop(filling.Block, kMaxPlaces - filling.Made + 1);  // and the filler's own hold
-  filling.Block = nullptr;
-}
-
-// Gives the thread's block back when the thread ends.
-struct TRetireAtExit {
-  bool Armed = false;
-  ~TRetireAtExit() {
-    Retire(tFilling);
-    tFilling.Ended = true;
+// The same block, held by the object that gives it back when the thread ends.
+// It keeps its own pointer: with emulated thread storage (MinGW) the thread's
+// plain variables may already be gone when this destructor runs.
+struct TOwnedBlock {
+  TBlock* Block = nullptr;
+  ~TOwnedBlock() {
+    Retire(Block);
+    Block = nullptr;
+    tFilling = TFilling{nullptr, 0, true};
   }
 };
-thread_local TRetireAtExit tRetireAtExit;
+thread_local TOwnedBlock tOwned;
 
 }  // namespace
 
@@ -70,15 +71,15 @@ void* AllocateFromBlock(std::size_t bytes) {
     return reinterpret_cast<char*>(NewBlock(1)) + sizeof(TBlock);
   }
   if (!filling.Block || filling.Used + bytes > kBlockSize) {
-    Retire(filling);
-    tRetireAtExit.Armed = true;  // the first use registers it for the thread's end
-    filling.Block = NewBlock(kMaxPlaces + 1);
+    TBlock* fresh = NewBlock(kMaxPlaces + 1);  // may throw: nothing has changed yet
+    TOwnedBlock& owned = tOwned;
+    Retire(owned.Block);
+    owned.Block = filling.Block = fresh;
     filling.Used = sizeof(TBlock);
-    filling.Made = 0;
   }
   void* place = reinterpret_cast<char*>(filling.Block) + filling.Used;
   filling.Used += bytes;
-  ++filling.Made;
+  ++filling.Block->Made;
   return place;
 }
 

@@ -13,6 +13,14 @@ namespace rtl {
 namespace detail {
 // Requests up to this many bytes come from the blocks.
 inline constexpr std::size_t kBlockedBytes = 64;
+// MinGW emulates a thread's own variables and may free them before the
+// thread's other destructors run, which the blocks rely on: there every
+// request takes an allocation of its own.
+#ifdef _WIN32
+inline constexpr bool kUseBlocks = false;
+#else
+inline constexpr bool kUseBlocks = true;
+#endif
 void* AllocateFromBlock(std::size_t bytes);
 void ReleaseToBlock(void* memory) noexcept;
 // Blocks alive in the process, for tests.
@@ -31,12 +39,12 @@ class TSmallAllocator {
   TSmallAllocator(const TSmallAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    if (n * sizeof(T) <= detail::kBlockedBytes)
+    if (detail::kUseBlocks && n * sizeof(T) <= detail::kBlockedBytes)
       return static_cast<T*>(detail::AllocateFromBlock(n * sizeof(T)));
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, std::size_t n) noexcept {
-    if (n * sizeof(T) <= detail::kBlockedBytes)
+    if (detail::kUseBlocks && n * sizeof(T) <= detail::kBlockedBytes)
       detail::ReleaseToBlock(p);
     else
       std::allocator<T>().deallocate(p, n);

@@ -33,6 +33,7 @@ void ExpectLines(const Lists& lists) {
 }
 
 TEST(SmallBlocks, ShortListsShareBlocksThatGoWithTheirLastList) {
+  if (!rtl::detail::kUseBlocks) GTEST_SKIP() << "no shared blocks on this system";
   std::size_t before = 0;
   Lists lists;
   std::thread([&] {
@@ -78,6 +79,7 @@ TEST(SmallBlocks, LongListsTakeNoBlock) {
 }
 
 TEST(SmallBlocks, SmallCollectionsListTheirEntriesInBlocks) {
+  if (!rtl::detail::kUseBlocks) GTEST_SKIP() << "no shared blocks on this system";
   std::thread([] {
     const std::size_t before = rtl::detail::LiveSmallBlocks();
     std::vector<std::unique_ptr<rtl::TTypedCollection<rtl::TCollectionItem>>> collections;
@@ -107,6 +109,7 @@ struct TMakesAListAtItsEnd {
 };
 
 TEST(SmallBlocks, ListsMadeAsTheThreadEnds) {
+  if (!rtl::detail::kUseBlocks) GTEST_SKIP() << "no shared blocks on this system";
   const std::size_t before = rtl::detail::LiveSmallBlocks();
   bool done = false;
   std::thread([&] {
