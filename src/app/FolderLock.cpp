@@ -66,8 +66,8 @@ QString TFolderLock::BusyMessage() const {
   return QStringLiteral(
              "このフォルダーのデータベースは、すでに起動している VeldaProject1 が使っています。\n"
              "%1\n\n"
-             "先に起動したウィンドウを使ってください。このプログラムはファイルに触れずに終了します"
-             "。")
+             "先に起動したウィンドウを使ってください。"
+             "このプログラムはファイルに触れずに終了します。")
       .arg(QDir::toNativeSeparators(FFolder));
 }
 

@@ -21,6 +21,22 @@ char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (
 // Filled to at most three quarters.
 bool HasRoom(size_t slotCount, qsizetype count) { return size_t(count) * 4 <= slotCount * 3; }
 
+// Names are nearly always ASCII, whose folding is plain lower case; Qt's
+// general folding costs more than the rest of naming a record.
+bool SameComponentName(const QString& x, const QString& y) {
+  if (x.size() == y.size()) {
+    for (qsizetype i = 0; i < x.size(); ++i) {
+      const char16_t c = x[i].unicode();
+      const char16_t d = y[i].unicode();
+      if (c >= 0x80 || d >= 0x80) return x.toCaseFolded() == y.toCaseFolded();
+      if (AsciiLower(c) != AsciiLower(d)) return false;
+    }
+    return true;
+  }
+  // Only folding beyond ASCII changes a length.
+  return !(IsAscii(x) && IsAscii(y)) && x.toCaseFolded() == y.toCaseFolded();
+}
+
 }  // namespace
 
 // Equal for names that are the same but for letter case. The process's seed
@@ -36,22 +52,6 @@ quint32 TComponentNames::Hash(const QString& name) {
     if (i == n) return quint32(qHash(QStringView(folded, n), seed));
   }
   return quint32(qHash(name.toCaseFolded(), seed));
-}
-
-// Names are nearly always ASCII, whose folding is plain lower case; Qt's
-// general folding costs more than the rest of naming a record.
-bool SameComponentName(const QString& x, const QString& y) {
-  if (x.size() == y.size()) {
-    for (qsizetype i = 0; i < x.size(); ++i) {
-      const char16_t c = x[i].unicode();
-      const char16_t d = y[i].unicode();
-      if (c >= 0x80 || d >= 0x80) return x.toCaseFolded() == y.toCaseFolded();
-      if (AsciiLower(c) != AsciiLower(d)) return false;
-    }
-    return true;
-  }
-  // Only folding beyond ASCII changes a length.
-  return !(IsAscii(x) && IsAscii(y)) && x.toCaseFolded() == y.toCaseFolded();
 }
 
 TComponent* TComponentNames::Find(const QString& name) const {

@@ -7,8 +7,6 @@ namespace rtl {
 
 class TComponent;
 
-bool SameComponentName(const QString& a, const QString& b);
-
 // An open-addressing table of the components themselves, each found by its
 // current name. A slot keeps its name's hash, so a search reads one array and
 // looks at a name only when the hashes agree. Growing allocates the new table

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "changestamp.h"
-#include "smallblocks.h"
 #include "persistent.h"
+#include "smallblocks.h"
 
 namespace rtl {
 
