@@ -3,11 +3,10 @@
 // platform, made on first use; message boxes that record instead of waiting.
 #include <QApplication>
 #include <QStringList>
-
 #include <memory>
 
-#include "app/Dialogs.h"
-#include "app/VeldaUnit1.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/window/VeldaUnit1.h"
 
 namespace bench {
 

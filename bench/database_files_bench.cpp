@@ -14,7 +14,7 @@
 
 #include "BenchApplication.h"
 #include "LargeDatabases.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/VeldaUnit1.h"
 #include "persistence/resfile.h"
 #include "rtl/datamodule.h"
 
@@ -120,7 +120,8 @@ TProcessRun RunProgram(const QString& program) {
   timer.start();
   const pid_t pid = fork();
   if (pid == 0) {
-    execl(path.constData(), path.constData(), "-platform", "offscreen", static_cast<char*>(nullptr));
+    execl(path.constData(), path.constData(), "-platform", "offscreen",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) return run;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "BenchApplication.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/VeldaUnit1.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <memory>
 
 #include "BenchApplication.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/VeldaUnit1.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 
@@ -50,9 +50,7 @@ void BM_SearchButtonTypical(benchmark::State& state) {
 BENCHMARK(BM_SearchButtonTypical)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Five empty slots: every battle is listed.
-void BM_SearchButtonAll(benchmark::State& state) {
-  SearchButton(state, QStringLiteral(",,,,"));
-}
+void BM_SearchButtonAll(benchmark::State& state) { SearchButton(state, QStringLiteral(",,,,")); }
 BENCHMARK(BM_SearchButtonAll)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The toolkit's own floor for the result above: a bare text control of the

@@ -11,10 +11,15 @@ function(velda_this_platform_only var)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# One static library per source folder, made of every .cpp in it.
+# One static library per source folder, made of every .cpp in it and in the sub-folders
+# named under SUBDIRS.
 function(velda_library name)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE;SUBDIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${L_SUBDIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   velda_this_platform_only(sources)
   foreach(ex ${L_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})

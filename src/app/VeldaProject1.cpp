@@ -2,12 +2,12 @@
 // the main window and runs the event loop until the window closes.
 #include <QApplication>
 
-#include "app/Dialogs.h"
-#include "app/FirstStart.h"
-#include "app/ProgramIcon.h"
-#include "app/SignalClose.h"
-#include "app/Translations.h"
-#include "app/VeldaUnit1.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/lifecycle/FirstStart.h"
+#include "app/lifecycle/SignalClose.h"
+#include "app/window/ProgramIcon.h"
+#include "app/window/Translations.h"
+#include "app/window/VeldaUnit1.h"
 #include "records/Registration.h"
 
 int main(int argc, char* argv[]) {

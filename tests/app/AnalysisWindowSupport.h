@@ -10,7 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "analysis/SyntheticScreens.h"
-#include "app/Controls.h"
+#include "app/window/Controls.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"
 #include "rtl/datamodule.h"

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "QtTestApplication.h"
-#include "app/SignalClose.h"
+#include "app/lifecycle/SignalClose.h"
 
 namespace apptest {
 

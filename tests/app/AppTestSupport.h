@@ -5,16 +5,16 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cctype>
 #include <memory>
 #include <optional>
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/Dialogs.h"
-#include "app/ScreenFit.h"
-#include "app/VeldaUnit1.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/window/ScreenFit.h"
+#include "app/window/VeldaUnit1.h"
 #include "util/PelkSettings.h"
 
 // Readable texts in failure messages.

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
-#include "app/Controls.h"
+#include "app/window/Controls.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "DatabaseTestSupport.h"
-#include "app/SignalClose.h"
+#include "app/lifecycle/SignalClose.h"
 #include "rtl/files.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "DatabaseTestSupport.h"
-#include "app/SignalClose.h"
+#include "app/lifecycle/SignalClose.h"
 #include "rtl/memorystream.h"
 
 namespace {

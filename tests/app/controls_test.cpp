@@ -1,5 +1,5 @@
 // The window and its controls after start-up, in ordinary and management mode.
-#include "app/Controls.h"
+#include "app/window/Controls.h"
 
 #include <gtest/gtest.h>
 

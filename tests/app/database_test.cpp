@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "DatabaseTestSupport.h"
-#include "app/Controls.h"
+#include "app/window/Controls.h"
 #include "battles/BattleIndex.h"
 #include "rtl/files.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "AnalysisWindowSupport.h"
-#include "app/Controls.h"
+#include "app/window/Controls.h"
 
 namespace {
 

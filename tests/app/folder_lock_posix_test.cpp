@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
-#include "app/FolderLock.h"
+#include "app/lifecycle/FolderLock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/FolderLock.h"
+#include "app/lifecycle/FolderLock.h"
 
 namespace {
 

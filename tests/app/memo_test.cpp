@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "AppTestSupport.h"
-#include "app/Controls.h"
+#include "app/window/Controls.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 

@@ -5,8 +5,8 @@
 #include <QTranslator>
 
 #include "AppTestSupport.h"
-#include "app/ProgramIcon.h"
-#include "app/Translations.h"
+#include "app/window/ProgramIcon.h"
+#include "app/window/Translations.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The progress box of long work on the window's thread, on a clock of the test's own.
+#include "app/lifecycle/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,8 +8,6 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <optional>
-
-#include "app/Progress.h"
 
 namespace {
 

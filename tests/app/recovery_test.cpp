@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "DatabaseTestSupport.h"
-#include "app/SignalClose.h"
+#include "app/lifecycle/SignalClose.h"
 #include "rtl/files.h"
 
 namespace {
@@ -36,9 +36,8 @@ std::map<QString, QByteArray> Snapshot(const TAppFolder& folder) {
 class FolderRefusesWrites {
  public:
   explicit FolderRefusesWrites(const QString& folder)
-      : FPrevious(rtl::SetFileFaultHook([folder](rtl::FileStep, const QString& path) {
-          return path.startsWith(folder);
-        })) {}
+      : FPrevious(rtl::SetFileFaultHook(
+            [folder](rtl::FileStep, const QString& path) { return path.startsWith(folder); })) {}
   ~FolderRefusesWrites() { rtl::SetFileFaultHook(FPrevious); }
 
  private:
@@ -87,8 +86,8 @@ TEST_P(DamagedBattleDatabase, LoadsTheNewestCopyThatReadsAndOverwritesNoBackup) 
     const QString& message = form.Dialogs->Messages[0];
     EXPECT_TRUE(message.contains(QStringLiteral("Party.dfm"))) << message.toStdString();
     if (c.loadedFrom) {
-      EXPECT_TRUE(message.contains(QStringLiteral("バックアップ %1 を読み込みました")
-                                       .arg(QLatin1String(c.loadedFrom))))
+      EXPECT_TRUE(message.contains(
+          QStringLiteral("バックアップ %1 を読み込みました").arg(QLatin1String(c.loadedFrom))))
           << message.toStdString();
     }
     // The damaged database is kept aside under a new name, never deleted.
@@ -110,13 +109,15 @@ TEST_P(DamagedBattleDatabase, LoadsTheNewestCopyThatReadsAndOverwritesNoBackup) 
   const QStringList keptAsTheyWere =
       c.loadedFrom ? QStringList{"party.ba1", "party.ba2", "party.ba3"}
                    : QStringList{"Party.bak", "party.ba1", "party.ba2", "party.ba3"};
-  for (const QString& name : keptAsTheyWere) EXPECT_EQ(folder.Read(name), before[name]) << name.toStdString();
+  for (const QString& name : keptAsTheyWere)
+    EXPECT_EQ(folder.Read(name), before[name]) << name.toStdString();
   if (c.loadedFrom) {
     EXPECT_EQ(folder.Read("Party.bak"), folder.Read("Party.dfm"));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedBattleDatabase, ::testing::ValuesIn(kDamages), apptest::LabelName());
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedBattleDatabase, ::testing::ValuesIn(kDamages),
+                         apptest::LabelName());
 
 TEST(DamagedCharacterDatabase, TaughtParametersComeBackFromTheCopy) {
   TAppFolder folder;
@@ -216,7 +217,6 @@ TEST_F(CloseFixture, CloseWithoutSavingOnlyAfterTheUserConfirmsTheLoss) {
 
 // ------------------------------------------------------------------ signals
 
-
 TEST_F(CloseFixture, SignalWhenTheFolderRefusesWritesSavesToARescueFolder) {
   const QString rescueBase = folder.RescueBase();
   std::optional<int> exitStatus;
@@ -233,9 +233,9 @@ TEST_F(CloseFixture, SignalWhenTheFolderRefusesWritesSavesToARescueFolder) {
   const QString rescue = rescueBase + u'/' + rescues[0];
   EXPECT_EQ(FileTexts(rescue + QStringLiteral("/Party.dfm"), QStringLiteral("Book_ID2"), kParty),
             Upto("P", 2));
-  EXPECT_EQ(FileTexts(rescue + QStringLiteral("/Chara.dfm"), QStringLiteral("Book_ID1"),
-                      kCharaName),
-            Upto("C", 1));
+  EXPECT_EQ(
+      FileTexts(rescue + QStringLiteral("/Chara.dfm"), QStringLiteral("Book_ID1"), kCharaName),
+      Upto("C", 1));
   EXPECT_TRUE(Dialogs().Messages.empty());  // a signal's close opens no box
 
   // The next start announces the rescue and, once the user agrees, works on it.
@@ -270,8 +270,10 @@ TEST_F(CloseFixture, ARescueTheUserDeclinesIsAnnouncedUntilAClose) {
     ASSERT_EQ(next.Dialogs->Messages.size(), 1u);
     EXPECT_TRUE(next.Dialogs->Messages[0].contains(QStringLiteral("そのまま残します")));
     EXPECT_EQ(BookTexts(next->BBook, kParty), Upto("P", 1));
-    if (start == 1) ASSERT_TRUE(next->close());
-    else next.Form.reset();  // ended without a close
+    if (start == 1)
+      ASSERT_TRUE(next->close());
+    else
+      next.Form.reset();  // ended without a close
   }
   TTestForm after(folder);
   after->show();
@@ -306,7 +308,8 @@ TEST(SignalClose, EndsTheProgramWhileABoxIsOpenAfterWritingEverything) {
   RunProgram(folder, 1);
   folder.Write("Party.dfm", "damaged");  // the start shows a box
   auto dialogs = std::make_shared<TBlockingDialogs>();
-  app::TForm1 form(app::TFormEnvironment{folder.ExePath(), folder.ExePath(), dialogs, {folder.RescueBase()}});
+  app::TForm1 form(
+      app::TFormEnvironment{folder.ExePath(), folder.ExePath(), dialogs, {folder.RescueBase()}});
   app::TSignalCloser closer([&form] { return form.CloseForSignal(); },
                             [&dialogs](int status) { dialogs->EndProcess(status); });
   form.show();  // returns when the recorded end leaves the box's loop

@@ -10,8 +10,8 @@
 
 #include "AnalysisWindowSupport.h"
 #include "analysis/TekiShot.h"
-#include "app/CutDialog.h"
-#include "app/ScreenCut.h"
+#include "app/dialogs/CutDialog.h"
+#include "app/window/ScreenCut.h"
 #include "rtl/inifile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "AppTestSupport.h"
-#include "app/SignalClose.h"
+#include "app/lifecycle/SignalClose.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ TEST(SignalCloseHandlers, PreviousHandlersComeBack) {
   TTestForm form(folder);
   struct sigaction before = {};
   sigaction(SIGTERM, nullptr, &before);
-  { app::TSignalCloser closer([] { return std::optional<int>(0); }); }
+  {
+    app::TSignalCloser closer([] { return std::optional<int>(0); });
+  }
   struct sigaction after = {};
   sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);

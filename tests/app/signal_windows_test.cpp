@@ -8,7 +8,7 @@
 #include <future>
 
 #include "AppTestSupport.h"
-#include "app/SignalClose.h"
+#include "app/lifecycle/SignalClose.h"
 
 namespace {
 

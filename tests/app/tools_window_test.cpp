@@ -8,8 +8,8 @@
 
 #include "AppTestSupport.h"
 #include "RecordTexts.h"
-#include "app/Controls.h"
-#include "app/LogLines.h"
+#include "app/window/Controls.h"
+#include "app/window/LogLines.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"

@@ -12,14 +12,14 @@
 #include <map>
 
 #include "AppTestSupport.h"
-#include "app/Controls.h"
-#include "app/ScreenFit.h"
+#include "app/window/Controls.h"
+#include "app/window/ScreenFit.h"
 
 namespace {
 
 using apptest::TAppFolder;
-using apptest::TTestForm;
 using apptest::TScreenArea;
+using apptest::TTestForm;
 
 struct FitCase {
   const char* label;

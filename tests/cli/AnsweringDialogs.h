@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 
 namespace clitest {
 

@@ -7,16 +7,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "AnsweringDialogs.h"
 #include "CliTestSupport.h"
 #include "DemoData.h"
 #include "analysis/SyntheticScreens.h"
-#include "app/Controls.h"
-#include "app/Dialogs.h"
-#include "AnsweringDialogs.h"
-#include "app/VeldaUnit1.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/window/Controls.h"
+#include "app/window/VeldaUnit1.h"
 
 namespace {
-
 
 TEST(DemoInTheWindow, ScreenshotsAreNamedAndTheRecordedOnesShowRemarksAndScreenshot) {
   QTemporaryDir folder;

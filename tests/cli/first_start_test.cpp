@@ -12,20 +12,19 @@
 #include "AnsweringDialogs.h"
 #include "CliTestSupport.h"
 #include "DemoData.h"
-#include "app/Dialogs.h"
-#include "app/FirstStart.h"
-#include "app/VeldaUnit1.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/lifecycle/FirstStart.h"
+#include "app/window/VeldaUnit1.h"
 #include "records/Book.h"
 
 namespace {
 
 using app::TFirstStartChoice;
+using clitest::FilesIn;
 using clitest::ReadFile;
 using clitest::TAnsweringDialogs;
-using clitest::WriteFile;
 using clitest::TFiles;
-using clitest::FilesIn;
-
+using clitest::WriteFile;
 
 // A program folder as `make run` or the Windows zip leaves it: the demo in "demo".
 class TProgramFolder {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/FolderLock.h"
+#include "app/lifecycle/FolderLock.h"
 
 namespace app {
 

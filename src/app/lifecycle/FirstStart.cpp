@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/Dialogs.h"
-#include "app/VeldaUnit1.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/window/VeldaUnit1.h"
 #include "rtl/errors.h"
 
 namespace app {

@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
-#include "app/LogLines.h"
-#include "app/Progress.h"
-#include "app/VeldaUnit1.h"
-#include "app/WaitCursor.h"
+#include "app/lifecycle/Progress.h"
+#include "app/window/LogLines.h"
+#include "app/window/VeldaUnit1.h"
+#include "app/window/WaitCursor.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"

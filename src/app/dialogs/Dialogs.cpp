@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/CutDialog.h"
+#include "app/dialogs/CutDialog.h"
 
 namespace app {
 
@@ -49,7 +49,8 @@ TSaveFailureChoice TQtDialogs::AskSaveFailure(QWidget* parent, const QString& me
   QPushButton* retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
   QPushButton* elsewhere =
       box.addButton(QStringLiteral("別のフォルダに保存..."), QMessageBox::ActionRole);
-  QPushButton* discard = box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
+  QPushButton* discard =
+      box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
   QPushButton* keepOpen = box.addButton(QStringLiteral("終了しない"), QMessageBox::RejectRole);
   box.setDefaultButton(retry);
   box.setEscapeButton(keepOpen);

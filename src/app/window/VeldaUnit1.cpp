@@ -1,22 +1,23 @@
 // Start-up, show and close of the main window, the management switch and the
 // binding of every control's event to its handler.
+#include "app/window/VeldaUnit1.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
-#include <QStandardPaths>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
-#include "app/Controls.h"
-#include "app/ProgramIcon.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/Controls.h"
+#include "app/window/ProgramIcon.h"
 #include "records/Book.h"
 #include "records/Workbook.h"
 #include "rtl/datamodule.h"
@@ -153,8 +154,9 @@ void TForm1::FormClose(QObject* Sender) {
   // close leaves the window working on the same data.
   ReleaseDatabases();
   if (!backups.isEmpty())
-    Tell(QStringLiteral("データベースは保存しましたが、次のバックアップを作成できませんでした。\n%1")
-             .arg(backups.join(u'\n')));
+    Tell(
+        QStringLiteral("データベースは保存しましたが、次のバックアップを作成できませんでした。\n%1")
+            .arg(backups.join(u'\n')));
 }
 
 void TForm1::KaigyouButton(QPushButton* DButton, const QString& DS1, const QString& DS2) {

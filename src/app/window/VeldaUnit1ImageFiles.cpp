@@ -10,8 +10,8 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
-#include "app/Controls.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/Controls.h"
+#include "app/window/VeldaUnit1.h"
 #include "rtl/files.h"
 
 namespace app {
@@ -26,8 +26,8 @@ QImage ReadImageFile(const QString& fileName) {
   return image;
 }
 
-const TOpenDialog kImageDialog{QStringLiteral("画像"),
-                               QStringLiteral("*.png *.bmp *.jpg *.jpeg *.gif"), {}};
+const TOpenDialog kImageDialog{
+    QStringLiteral("画像"), QStringLiteral("*.png *.bmp *.jpg *.jpeg *.gif"), {}};
 // Both screenshot dialogs share their folder: the player keeps screenshots in one place.
 const QString kScreenshotFolderKey = QStringLiteral("Screenshots");
 
@@ -100,7 +100,8 @@ void TForm1::ConnectFileIntake() {
       [this](const QString& file) { Guard([&] { LoadMikataImageFile(file); }); });
   // Text boxes keep Ctrl+V for their own text: the shortcut fires elsewhere.
   auto* paste = new QShortcut(QKeySequence::Paste, this);
-  connect(paste, &QShortcut::activated, this, [this] { Guard([this] { Button25Click(Button25); }); });
+  connect(paste, &QShortcut::activated, this,
+          [this] { Guard([this] { Button25Click(Button25); }); });
   for (int k = 1; k <= 5; ++k) Slot(k)->installEventFilter(this);
 }
 

@@ -9,10 +9,10 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
-#include "app/Controls.h"
-#include "app/Progress.h"
-#include "app/VeldaUnit1.h"
-#include "app/Work.h"
+#include "app/lifecycle/Progress.h"
+#include "app/lifecycle/Work.h"
+#include "app/window/Controls.h"
+#include "app/window/VeldaUnit1.h"
 #include "battles/BattleEdits.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"
@@ -205,7 +205,7 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
                                              });
   ReadBattleDB();
   Memo2->AppendLine(QStringLiteral("編成データを") + QString::number(added) +
-                            QStringLiteral(" 件追加"));
+                    QStringLiteral(" 件追加"));
 }
 
 }  // namespace app

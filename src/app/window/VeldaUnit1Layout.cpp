@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/Controls.h"
-#include "app/ScreenFit.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/Controls.h"
+#include "app/window/ScreenFit.h"
+#include "app/window/VeldaUnit1.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <QMargins>
 #include <QWindow>
 
-#include "app/VeldaUnit1.h"
+#include "app/window/VeldaUnit1.h"
 #include "rtl/inifile.h"
 #include "util/PelkSettings.h"
 

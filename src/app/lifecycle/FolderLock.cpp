@@ -5,7 +5,7 @@
 #include <QSysInfo>
 #include <set>
 
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 // the database file with its second copy.
 #include <QFileInfo>
 
-#include "app/Progress.h"
-#include "app/VeldaUnit1.h"
+#include "app/lifecycle/Progress.h"
+#include "app/window/VeldaUnit1.h"
 #include "persistence/resfile.h"
 #include "rtl/datamodule.h"
 #include "rtl/files.h"
@@ -29,7 +29,8 @@ QStringList TForm1::RotateBackups(const TDatabaseFiles& files, const TDatabaseSt
     if (!QFileInfo(source).isFile()) continue;  // nothing to keep yet (the first runs)
     const qint64 size = QFileInfo(source).size();
     const QString error = rtl::CopyFileOverwrite(
-        source, DatabasePath(to), [&](qint64 done, qint64) { rtl::Report(progress, before + done, total); });
+        source, DatabasePath(to),
+        [&](qint64 done, qint64) { rtl::Report(progress, before + done, total); });
     before += size;
     // The steps after this one would overwrite what it failed to keep.
     if (!error.isEmpty()) return {QStringLiteral("%1（%2）").arg(to, error)};
@@ -48,7 +49,8 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
   const bool writeCopy = state.Origin != TDatabaseOrigin::Fallback;
 
   TProgress progress(this, files.Main, TProgress::TUnit::Bytes, 0);
-  FBackupFailures += RotateBackups(files, state, rotation, progress.Reporter(TProgress::TUnit::Bytes));
+  FBackupFailures +=
+      RotateBackups(files, state, rotation, progress.Reporter(TProgress::TUnit::Bytes));
   const qint64 total = imageSize * (writeCopy ? 2 : 1);
   progress.Restart(TProgress::TUnit::Bytes, total);
   rtl::WriteFileAtomically(DatabasePath(files.Main), pieces,

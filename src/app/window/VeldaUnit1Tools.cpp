@@ -4,13 +4,13 @@
 #include <QTreeWidget>
 #include <optional>
 
-#include "app/CharaTreeBuilder.h"
-#include "app/Controls.h"
-#include "app/LogLines.h"
-#include "app/Progress.h"
-#include "app/VeldaUnit1.h"
-#include "app/WaitCursor.h"
-#include "app/Work.h"
+#include "app/lifecycle/Progress.h"
+#include "app/lifecycle/Work.h"
+#include "app/window/CharaTreeBuilder.h"
+#include "app/window/Controls.h"
+#include "app/window/LogLines.h"
+#include "app/window/VeldaUnit1.h"
+#include "app/window/WaitCursor.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"

@@ -1,24 +1,24 @@
 #pragma once
 // VeldaUnit1: the main window TForm1, its controls, the state that its
 // operations share, and the operations themselves. The methods are defined in
-// app/, one file per concern; the window-free cores they call live in
+// app/window/, one file per concern; the window-free cores they call live in
 // analysis/, battles/ and tools/.
-#include <QMargins>
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <QWidget>
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "analysis/ParaCache.h"
-#include "app/Controls.h"
-#include "app/Dialogs.h"
-#include "app/Work.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/lifecycle/Work.h"
+#include "app/window/Controls.h"
 #include "battles/BattleEdits.h"
 #include "battles/BattleIndex.h"
 #include "battles/Formation.h"
@@ -73,7 +73,8 @@ struct TDatabaseFiles {
   }
 };
 
-inline const TDatabaseFiles kCharaFiles{QStringLiteral("Chara.dfm"), QStringLiteral("chara.bak"),
+inline const TDatabaseFiles kCharaFiles{QStringLiteral("Chara.dfm"),
+                                        QStringLiteral("chara.bak"),
                                         {QStringLiteral("chara.ba1"), QStringLiteral("chara.ba2")}};
 inline const TDatabaseFiles kPartyFiles{
     QStringLiteral("Party.dfm"),
@@ -159,7 +160,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Right area: the screenshots, the formation line, the remarks and the database buttons.
   TImageControl* Image1 = nullptr;
   QPushButton *Button25 = nullptr, *Button26 = nullptr;
-  QPushButton* ButtonTekiFile = nullptr;    // an opponent screenshot from a file
+  QPushButton* ButtonTekiFile = nullptr;  // an opponent screenshot from a file
   TImageControl* Image4 = nullptr;
   QPushButton *Button28 = nullptr, *Button29 = nullptr, *Button35 = nullptr;
   QSlider* TrackBar2 = nullptr;
@@ -205,8 +206,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QString MyCharaDfm;
   QString MyPartyDfm;
   QString FIniFileName;
-  QMargins FSettingsFrame;  // the window's frame when the settings were read
-  battles::BattleIndex BattleIndex;            // DTekiList and DMikataList
+  QMargins FSettingsFrame;           // the window's frame when the settings were read
+  battles::BattleIndex BattleIndex;  // DTekiList and DMikataList
 
   // ------------------------------------------- lifecycle (app/VeldaUnit1.cpp)
   void FormCreate(QObject* Sender);
@@ -325,8 +326,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void TrackBar2Change(QObject* Sender);
   void Button22Click(QObject* Sender);
   void Button23Click(QObject* Sender);
-  bool CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel,
-                   QString& RCharaName);
+  bool CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorrel, QString& RCharaName);
   // Outside the management mode, tells once per run which characters' parameter
   // texts the matching left out.
   void TellRejectedParas(const QStringList& CharaNames);
@@ -400,8 +400,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateControls();   // app/VeldaUnit1Layout.cpp
-  void ConnectHandlers();  // app/VeldaUnit1.cpp
+  void CreateControls();     // app/VeldaUnit1Layout.cpp
+  void ConnectHandlers();    // app/VeldaUnit1.cpp
   void ConnectFileIntake();  // app/VeldaUnit1ImageFiles.cpp
   // Layout and screen (app/VeldaUnit1Layout.cpp). Keeps the window, frame
   // included, inside the screen's free area; the layout scrolls when it does not fit.
@@ -418,8 +418,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // newest first; when none reads, the container is a new one. The result is
   // what the user is told (empty when all went as usual).
   QString LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
-                       const QString& bookName, const TDatabaseFiles& files,
-                       TDatabaseState& state, QObject* Sender);
+                       const QString& bookName, const TDatabaseFiles& files, TDatabaseState& state,
+                       QObject* Sender);
   QString ReadCharaDatabase(QObject* Sender);
   QString ReadPartyDatabase(QObject* Sender);
   void ShowLoadNotes(const QStringList& notes);

@@ -2,8 +2,8 @@
 // levels of groups.
 #include <QTreeWidget>
 
-#include "app/CharaTreeBuilder.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/CharaTreeBuilder.h"
+#include "app/window/VeldaUnit1.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 

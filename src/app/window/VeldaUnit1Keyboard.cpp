@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/VeldaUnit1.h"
+#include "app/window/VeldaUnit1.h"
 
 namespace app {
 

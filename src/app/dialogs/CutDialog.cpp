@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ScreenCut.h"
+#include "app/window/ScreenCut.h"
 
 namespace app {
 

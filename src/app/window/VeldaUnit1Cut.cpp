@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/Controls.h"
-#include "app/ScreenCut.h"
-#include "app/VeldaUnit1.h"
+#include "app/window/Controls.h"
+#include "app/window/ScreenCut.h"
+#include "app/window/VeldaUnit1.h"
 
 namespace app {
 

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 
-#include "app/VeldaUnit1.h"
-#include "app/Work.h"
+#include "app/lifecycle/Work.h"
+#include "app/window/VeldaUnit1.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
@@ -50,8 +50,8 @@ bool TForm1::CloseWithChoices() {
     QString message =
         QStringLiteral("データベースを保存できませんでした。\n%1").arg(ErrorText(failure));
     if (!FBackupFailures.isEmpty())
-      message += QStringLiteral("\n作成できなかったバックアップ：\n%1")
-                     .arg(FBackupFailures.join(u'\n'));
+      message +=
+          QStringLiteral("\n作成できなかったバックアップ：\n%1").arg(FBackupFailures.join(u'\n'));
     switch (Dialogs().AskSaveFailure(this, message)) {
       case TSaveFailureChoice::Retry:
         break;
@@ -116,8 +116,8 @@ QStringList TForm1::PendingRescues() const {
   QStringList found;
   for (const QString& base : FEnvironment.RescueBases) {
     const QDir dir(base);
-    for (const QString& name : dir.entryList({QLatin1String(kRescuePrefix) + u'*'},
-                                             QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         dir.entryList({QLatin1String(kRescuePrefix) + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot)) {
       const QString folder = dir.filePath(name);
       QFile origin(QDir(folder).filePath(QLatin1String(kRescueOrigin)));
       if (!origin.open(QIODevice::ReadOnly)) continue;
@@ -141,15 +141,17 @@ void TForm1::OfferRescue() {
   const QString folder = rescues.front();
   const QString shown = QDir::toNativeSeparators(folder);
   if (!Dialogs().Confirm(
-          this,
-          QStringLiteral("前回の終了時にこのフォルダーへ保存できなかったデータベースが、%1 "
-                         "に残っています。これは、このフォルダーのデータベースより新しいものです。\n\n"
-                         "読み込みますか？ 読み込むと、次に終了するときにこのフォルダーへ保存します"
-                         "（今のファイルはバックアップに残ります）。").arg(shown) +
-              (rescues.size() > 1
-                   ? QStringLiteral("\n\nほかにも、このフォルダーより新しいものが残っています：\n%1")
-                         .arg(QDir::toNativeSeparators(rescues.mid(1).join(u'\n')))
-                   : QString()))) {
+          this, QStringLiteral(
+                    "前回の終了時にこのフォルダーへ保存できなかったデータベースが、%1 "
+                    "に残っています。これは、このフォルダーのデータベースより新しいものです。\n\n"
+                    "読み込みますか？ 読み込むと、次に終了するときにこのフォルダーへ保存します"
+                    "（今のファイルはバックアップに残ります）。")
+                        .arg(shown) +
+                    (rescues.size() > 1
+                         ? QStringLiteral(
+                               "\n\nほかにも、このフォルダーより新しいものが残っています：\n%1")
+                               .arg(QDir::toNativeSeparators(rescues.mid(1).join(u'\n')))
+                         : QString()))) {
     Tell(QStringLiteral("%1 はそのまま残します。手で戻すときは、このプログラムを終了してから、"
                         "中の Chara.dfm と Party.dfm をこのフォルダーへコピーしてください。")
              .arg(shown));
@@ -201,7 +203,8 @@ std::optional<int> TForm1::CloseForSignal() noexcept {
   } catch (...) {
     failure = std::current_exception();
   }
-  QStringList refused{QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(AppPath), ErrorText(failure))};
+  QStringList refused{
+      QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(AppPath), ErrorText(failure))};
   for (const QString& folder : RescueFolders()) {
     try {
       WriteDatabasesTo(folder);
@@ -215,8 +218,8 @@ std::optional<int> TForm1::CloseForSignal() noexcept {
       ReleaseDatabases();
       return 1;
     } catch (...) {
-      refused << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(folder),
-                                             ErrorText(std::current_exception()));
+      refused << QStringLiteral("%1（%2）")
+                     .arg(QDir::toNativeSeparators(folder), ErrorText(std::current_exception()));
     }
   }
   PrintError(QStringLiteral("データベースをどこにも保存できませんでした：%1")
