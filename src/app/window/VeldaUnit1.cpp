@@ -60,6 +60,7 @@ TForm1::TForm1(TFormEnvironment environment)
   SetName(QStringLiteral("Form1"));
   rtl::TopLevelComponents::Add(this);
   CreateControls();
+  CreateFriendControls();
   setWindowIcon(ProgramIcon());
   if (FEnvironment.Demo)
     setWindowTitle(windowTitle() + QStringLiteral(" － デモ（閉じると記録は消えます）"));
@@ -106,6 +107,7 @@ void TForm1::FormCreatingExecute(QObject*) {
     rtl::TStringList controls;
     controls.SetText(Memo1->toPlainText());
     VisibleOn(&controls);
+    ButtonFriendIcons->show();
   }
 }
 
@@ -130,6 +132,7 @@ void TForm1::FormShowingExecute(QObject* Sender) {
   }
   MakeTreeViewByDfm();
   ReadBattleDB();
+  OfferWaysIn();
   if (loadError) std::rethrow_exception(loadError);
 }
 

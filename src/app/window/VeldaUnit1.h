@@ -28,6 +28,7 @@
 #include "rtl/textfile.h"
 
 class QAction;
+class QFrame;
 class QKeyEvent;
 class QLabel;
 class QScrollArea;
@@ -383,6 +384,23 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void Button33Click(QObject* Sender);
   void MakeTreeViewByCSV();
   std::optional<rtl::TCsvLines> ReadBuildLines(const QString& fileName);
+
+  // ------- a friend's icons, the ways in for an empty book (app/window/VeldaUnit1Friends.cpp)
+  QAction* ImportFriendIcons = nullptr;      // in the context menu
+  QPushButton* ButtonFriendIcons = nullptr;  // the same, in the management mode
+  QFrame* StartPanel = nullptr;              // over the tree while the character book is empty
+  QLabel* StartPanelText = nullptr;
+  QPushButton *StartFriendButton = nullptr, *StartCsvButton = nullptr, *StartEmptyButton = nullptr;
+  void CreateFriendControls();
+  // Shows the ways in when the character book is empty in the ordinary mode.
+  void OfferWaysIn();
+  // Rebuilds the tree after characters were added; the ways in go once there are some.
+  void CharaBookGrew();
+  void ImportFriendIconsExecute(QObject* Sender);
+  // Copies a chosen character list beside the program as "chara.csv" and
+  // imports it as the first start does.
+  void StartCsvButtonClick(QObject* Sender);
+  void StartEmptyButtonClick(QObject* Sender);
 
   // ------------------------------------------------------------ error report
   // Runs one handler: an error it raises ends it and is shown by the default
