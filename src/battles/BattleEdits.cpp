@@ -41,6 +41,43 @@ QString NoBattleBookMessage(const QString& fileName) {
                      {rtl::ShownPath(fileName)});
 }
 
+void ReadMergedFile(const QString& fileName, rtl::TComponent* container,
+                    const rtl::TProgressReport& bytesRead) {
+  // A file that cannot be opened or read names itself already; one whose
+  // content is refused gets, after the reader's own words, what was chosen and
+  // what is expected.
+  bool isDatabase = false;
+  try {
+    persistence::CheckResourceFileHead(fileName);
+    isDatabase = true;
+    persistence::ReadComponentResFile(fileName, container, bytesRead);
+  } catch (const rtl::EFOpenError&) {
+    throw;
+  } catch (const rtl::EFileReadError&) {
+    throw;
+  } catch (rtl::Exception& error) {
+    error.SetMessage(error.Message() + u'\n' +
+                     (isDatabase ? DamagedMergeMessage(fileName) : NoDatabaseMessage(fileName)));
+    throw;
+  }
+}
+
+QString NoDatabaseMessage(const QString& fileName) {
+  return rtl::Format(
+      "選んだファイル %1 はデータベースファイルではありません。"
+      "ここでは、このプログラムの対戦記録のデータベース（Party.dfm、またはそのバックアップの "
+      "Party.bak・party.ba1 など）を選んでください。何も追加していません。",
+      {rtl::ShownPath(fileName)});
+}
+
+QString DamagedMergeMessage(const QString& fileName) {
+  return rtl::Format(
+      "選んだファイル %1 はデータベースファイルですが、途中が壊れているため読み込めません。"
+      "何も追加していません。そのファイルのバックアップ（Party.bak・party.ba1 など）があれば、"
+      "そちらを選んでください。",
+      {rtl::ShownPath(fileName)});
+}
+
 std::shared_ptr<TDeletedBattle> DeleteBattleKeeping(records::TBook& book,
                                                     const QString& formation) {
   auto* record = dynamic_cast<records::TRefItem*>(book.FindChildByText(kParty, formation));
@@ -72,7 +109,7 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
   for (const QString& formation : index.DTekiList) known.insert(formation.toCaseFolded());
 
   auto other = std::make_unique<rtl::TDataModule>(nullptr);
-  persistence::ReadComponentResFile(fileName, other.get(), bytesRead);
+  ReadMergedFile(fileName, other.get(), bytesRead);
   auto* otherBook = records::FindBook(other.get(), QStringLiteral("Book_ID2"));
   // A file of another kind (a character database chosen by mistake) is no source.
   if (!otherBook) throw rtl::EGeneralError(NoBattleBookMessage(fileName));

@@ -49,5 +49,13 @@ int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TCompone
                     const BattleIndex& index, const rtl::TProgressReport& bytesRead = {},
                     const rtl::TProgressReport& recordsMerged = {});
 QString NoBattleBookMessage(const QString& fileName);
+// Reads a file chosen to merge into container. A file whose content the reader
+// refuses raises the reader's error followed by what was chosen and what is
+// expected: NoDatabaseMessage when it is no database file at all (a picture),
+// DamagedMergeMessage when it is one that is damaged.
+void ReadMergedFile(const QString& fileName, rtl::TComponent* container,
+                    const rtl::TProgressReport& bytesRead = {});
+QString NoDatabaseMessage(const QString& fileName);
+QString DamagedMergeMessage(const QString& fileName);
 
 }  // namespace battles

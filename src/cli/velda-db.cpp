@@ -1,16 +1,18 @@
 // velda-db: looks into database files the way the program reads them.
 //   velda-db dump FILE      one JSON document describing the file's container
-//   velda-db check FILE...  exit 0 when every file reads, else the errors
+//   velda-db check FILE...  what each file holds when it reads, else the errors
 //   velda-db --help         this usage on standard output
 // Exit status 0 when done, 1 when a file could not be read, 2 for a wrong command line.
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QString>
 #include <cstdio>
 #include <memory>
 
 #include "persistence/dump.h"
 #include "persistence/resfile.h"
+#include "records/Book.h"
 #include "records/Registration.h"
 #include "rtl/console.h"
 #include "rtl/datamodule.h"
@@ -18,11 +20,14 @@
 
 namespace {
 
-void PrintError(const QString& text) {
+void Print(std::FILE* to, const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
-  std::fputc('\n', stderr);
+  std::fwrite(bytes.constData(), 1, bytes.size(), to);
+  std::fputc('\n', to);
 }
+
+void PrintError(const QString& text) { Print(stderr, text); }
+void PrintLine(const QString& text) { Print(stdout, text); }
 
 // Reads the file into a new unnamed container, as the program loads a database.
 std::unique_ptr<rtl::TDataModule> ReadDatabase(const QString& path) {
@@ -49,14 +54,37 @@ int Dump(const QString& path) {
   }
 }
 
+// What a file that read holds, or an empty text when it holds neither book.
+QString Contents(const rtl::TDataModule& container) {
+  const QLocale locale(QLocale::Japanese, QLocale::Japan);
+  QStringList parts;
+  const std::pair<const char*, QString> books[] = {{"Book_ID1", QStringLiteral("キャラクター")},
+                                                   {"Book_ID2", QStringLiteral("対戦記録")}};
+  for (const auto& [name, what] : books)
+    if (const records::TBook* book = records::FindBook(&container, QString::fromLatin1(name)))
+      parts << QStringLiteral("%1 %2 件").arg(what, locale.toString(book->Items()->GetCount()));
+  return parts.join(QStringLiteral("、"));
+}
+
 int Check(const QStringList& paths) {
   int status = 0;
   for (const QString& path : paths) {
+    const QString shown = QDir::toNativeSeparators(path);
     try {
       auto container = ReadDatabase(path);
+      const QString contents = Contents(*container);
+      if (contents.isEmpty()) {
+        // The program would take such a file for a damaged database.
+        PrintError(shown + QStringLiteral(": 読み込めましたが、キャラクターのデータベース"
+                                          "（Book_ID1）も対戦記録のデータベース（Book_ID2）も"
+                                          "入っていません"));
+        status = 1;
+      } else {
+        PrintLine(shown + QStringLiteral(": 読み込めました（") + contents + u'）');
+      }
       if (&path == &paths.back()) LeaveToExit(std::move(container));
     } catch (const rtl::Exception& error) {
-      PrintError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.Message());
+      PrintError(shown + QStringLiteral(": ") + error.Message());
       status = 1;
     }
   }
@@ -64,15 +92,17 @@ int Check(const QStringList& paths) {
 }
 
 const QString kUsage = QStringLiteral(
-    "usage: velda-db dump FILE\n"
-    "       velda-db check FILE...\n"
-    "       velda-db --help\n"
+    "使い方: velda-db dump ファイル\n"
+    "        velda-db check ファイル...\n"
+    "        velda-db --help\n"
     "\n"
-    "  dump FILE      print the database file's container as one JSON document\n"
-    "  check FILE...  read every file as the program does; errors go to standard error\n"
-    "  --help         print this text\n"
+    "  dump ファイル      データベースファイルの中身を一つの JSON 文書として表示します\n"
+    "  check ファイル...  どのファイルもプログラムと同じように読み、読めたファイルには\n"
+    "                     その件数を、読めなかったファイルには理由を表示します\n"
+    "                     （理由は標準エラー出力へ）\n"
+    "  --help             この説明を表示します\n"
     "\n"
-    "exit status: 0 done, 1 a file could not be read, 2 a wrong command line");
+    "終了コード: 0 完了、1 読み込めないファイルがあった、2 コマンドラインの誤り");
 
 // A wrong command line: what is wrong, then the usage, on standard error.
 int WrongCommandLine(const QString& what) {
@@ -88,14 +118,17 @@ int Help() {
 
 // What is wrong with a command line that does not fit the usage.
 QString CommandLineFault(const QStringList& args) {
-  if (args.isEmpty()) return QStringLiteral("no command given");
+  if (args.isEmpty()) return QStringLiteral("コマンドがありません");
   for (const QString& arg : args)
     if (arg.startsWith(u'-') && arg != QLatin1String("--help"))
-      return QStringLiteral("unknown option ") + arg;
-  if (args[0] == QLatin1String("dump")) return QStringLiteral("dump takes one FILE");
-  if (args[0] == QLatin1String("check")) return QStringLiteral("check takes at least one FILE");
-  if (args[0] == QLatin1String("--help")) return QStringLiteral("--help takes nothing more");
-  return QStringLiteral("unknown command ") + args[0];
+      return QStringLiteral("知らないオプションです: ") + arg;
+  if (args[0] == QLatin1String("dump"))
+    return QStringLiteral("dump にはファイルを一つだけ指定してください");
+  if (args[0] == QLatin1String("check"))
+    return QStringLiteral("check にはファイルを一つ以上指定してください");
+  if (args[0] == QLatin1String("--help"))
+    return QStringLiteral("--help のあとには何も指定できません");
+  return QStringLiteral("知らないコマンドです: ") + args[0];
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Components, properties, collections and references of the stream reader.
 #include "reader.h"
 
-#include "rtl/sharedbytes.h"
-
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
@@ -11,6 +9,7 @@
 #include "rtl/collection.h"
 #include "rtl/datamodule.h"
 #include "rtl/memorystream.h"
+#include "rtl/sharedbytes.h"
 
 namespace persistence {
 
@@ -50,6 +49,9 @@ bool SameName(const QByteArray& a, QByteArrayView b) {
   if (size >= 4 && size < 8) return same(0, quint32()) && same(size - 4, quint32());
   return std::memcmp(x, y, size) == 0;
 }
+
+// Bytes between two progress reports: a few hundred microseconds of reading.
+constexpr qint64 kProgressStep = 64 * 1024;
 
 }  // namespace
 
@@ -145,6 +147,13 @@ const rtl::ClassInfo* TStreamReader::FindComponentClass(QByteArrayView name) {
 
 void TStreamReader::ReadChildComponent(rtl::TComponent* parent) {
   DepthGuard depth(*this);
+  if (FProgress) {
+    const qint64 done = FIn.Current() - FStart;
+    if (done >= FNextReport) {
+      FNextReport = done + kProgressStep;
+      FProgress(done);
+    }
+  }
   quint8 flags = 0;
   qint32 position = 0;
   if (FIn.Peek() >= kFlagsMarker) {

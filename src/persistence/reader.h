@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "bytecursor.h"
@@ -50,6 +51,10 @@ class TStreamReader final : public rtl::TReader {
   explicit TStreamReader(QByteArrayView data, const QByteArray* owner = nullptr)
       : FIn(data), FOwner(owner) {}
   explicit TStreamReader(QByteArray&&) = delete;
+
+  // Told the bytes read so far every so often while components are read, so
+  // that a long read can show its progress or give way.
+  void SetProgress(std::function<void(qint64 done)> report) { FProgress = std::move(report); }
 
   // The four signature bytes: data that ends before them is the read error,
   // other bytes the invalid-stream error.
@@ -140,6 +145,9 @@ class TStreamReader final : public rtl::TReader {
   TTextBlocks FTextBlocks;
   size_t FLastSharedText = 0;
   const QByteArray* FOwner = nullptr;
+  const char* FStart = FIn.Current();
+  std::function<void(qint64)> FProgress;
+  qint64 FNextReport = 0;
 };
 
 // Reads a component stream into root (which must exist) and returns root.

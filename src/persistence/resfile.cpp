@@ -1,6 +1,7 @@
 #include "resfile.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,9 @@ constexpr qsizetype kNameBuffer = 256;
 constexpr qsizetype kNameAt = 3;
 constexpr qsizetype kMaxShortName = 64;
 constexpr qsizetype kMaxLongNameChars = 63;
+// Resource data is aligned to four bytes by some tools: up to three bytes
+// after the stream are no damage.
+constexpr qsizetype kAlignmentSlack = 3;
 
 void AppendLE32(QByteArray& out, quint32 value) {
   const quint32 le = qToLittleEndian(value);
@@ -99,7 +103,14 @@ QByteArray ComponentToResource(rtl::TComponent* container) {
   return joined;
 }
 
-qsizetype ResourceStreamOffset(QByteArrayView resource) {
+namespace {
+
+struct THeader {
+  qsizetype streamAt;  // where the component stream starts
+  qsizetype sizeAt;    // where the data size field lies
+};
+
+THeader ParseHeader(QByteArrayView resource) {
   // Too short for the type of either form.
   if (resource.size() < kNameAt) RaiseInvalidStream();
   // The header is looked for in the first 255 bytes; missing bytes count as 00.
@@ -108,28 +119,68 @@ qsizetype ResourceStreamOffset(QByteArrayView resource) {
   std::memcpy(head, resource.data(), got);
   if (got > 32 && std::memcmp(head, kEmptyEntry, 32) == 0) {
     if (qFromLittleEndian<quint32>(head + 40) != kRcDataByNumber) RaiseInvalidStream();
-    return 32 + static_cast<qsizetype>(qFromLittleEndian<quint32>(head + 36));
+    return {32 + static_cast<qsizetype>(qFromLittleEndian<quint32>(head + 36)), 32};
   }
   if (head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00) RaiseInvalidStream();
   // The name runs to its first 00 byte; a file that ends first ends the name.
-  const QByteArrayView name = resource.sliced(kNameAt).first(
-      std::min(resource.size() - kNameAt, kNameBuffer));
+  const QByteArrayView name =
+      resource.sliced(kNameAt).first(std::min(resource.size() - kNameAt, kNameBuffer));
   qsizetype nameSize = name.indexOf('\0');
   if (nameSize < 0) {
     // A name that does not end within its buffer is no header of ours.
     if (name.size() == kNameBuffer) RaiseInvalidStream();
     nameSize = name.size();
   }
-  return kNameAt + nameSize + 7;  // past the 00, the memory flags and the data size
+  // Past the 00, the memory flags and the data size.
+  return {kNameAt + nameSize + 7, kNameAt + nameSize + 3};
 }
 
+bool AllZero(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+}
+
+// Refuses a stream that ends well before the resource data does: a file cut
+// short and filled up with zeros (a copy or a sync that stopped) reads as a
+// shorter, valid database, since zeros end every list.
+void CheckStreamReachesDataEnd(QByteArrayView resource, qsizetype streamAt, qsizetype streamEnd) {
+  const qsizetype fileEnd = resource.size();
+  const QByteArrayView tail = resource.sliced(std::min(streamEnd, fileEnd));
+  if (tail.size() <= kAlignmentSlack) return;
+  // The size field is believed only as far as the file goes: a wrong one is
+  // no damage (other writers leave it 0).
+  const THeader header = ParseHeader(resource);
+  qint64 dataEnd = streamAt;
+  if (header.sizeAt + 4 <= fileEnd)
+    dataEnd += qFromLittleEndian<quint32>(resource.data() + header.sizeAt);
+  dataEnd = std::min<qint64>(dataEnd, fileEnd);
+  const QLocale locale(QLocale::Japanese, QLocale::Japan);
+  if (AllZero(tail))
+    throw rtl::EReadError(
+        QStringLiteral(
+            "データが途中で切れています（%1 バイト目から後ろの %2 バイトが 0 で埋まっています）")
+            .arg(locale.toString(streamEnd + 1), locale.toString(tail.size())));
+  if (dataEnd - streamEnd > kAlignmentSlack)
+    throw rtl::EReadError(
+        QStringLiteral("データが途中で切れています（記録は %1 バイト目で終わっていますが、"
+                       "データは %2 バイト目まであるはずです）")
+            .arg(locale.toString(streamEnd), locale.toString(dataEnd)));
+}
+
+}  // namespace
+
+qsizetype ResourceStreamOffset(QByteArrayView resource) { return ParseHeader(resource).streamAt; }
+
 void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container,
-                         const QByteArray* owner) {
+                         const QByteArray* owner, const rtl::TProgressReport& bytesRead) {
   const qsizetype offset = ResourceStreamOffset(resource);
   // The data size field is not looked at: the stream runs to its own end.
   const QByteArrayView stream =
       offset < resource.size() ? resource.sliced(offset) : QByteArrayView();
-  ReadComponentStream(stream, container, owner);
+  TStreamReader reader(stream, owner);
+  if (bytesRead)
+    reader.SetProgress([&](qint64 done) { bytesRead(offset + done, resource.size()); });
+  reader.ReadRootComponent(container);
+  CheckStreamReachesDataEnd(resource, offset, offset + stream.size() - reader.Input().Remaining());
 }
 
 void WriteComponentResFile(const QString& fileName, rtl::TComponent* container) {
@@ -149,7 +200,7 @@ void ReadComponentResFile(const QString& fileName, rtl::TComponent* container,
   // Bytes that are no database are refused from their first few, never read whole.
   CheckResourceFileHead(fileName);
   const QByteArray bytes = rtl::ReadWholeFile(fileName, bytesRead);
-  ResourceToComponent(bytes, container, &bytes);
+  ResourceToComponent(bytes, container, &bytes, bytesRead);
 }
 
 }  // namespace persistence

@@ -25,10 +25,14 @@ struct TResourceImage {
 TResourceImage ComponentToResourceImage(rtl::TComponent* container);
 // The same image in one buffer.
 QByteArray ComponentToResource(rtl::TComponent* container);
-// Reads a resource image (either header form) into the existing container.
-// Binaries share owner's block when owner holds the resource.
+// Reads a resource image (either header form) into the existing container,
+// reporting the bytes read as it goes. Binaries share owner's block when owner
+// holds the resource. A stream that ends more than a few bytes before the
+// resource's data (a file cut short and filled up with zeros) is refused with
+// the read error, after the container was filled.
 void ResourceToComponent(QByteArrayView resource, rtl::TComponent* container,
-                         const QByteArray* owner = nullptr);
+                         const QByteArray* owner = nullptr,
+                         const rtl::TProgressReport& bytesRead = {});
 // Where the component stream starts in a resource image; raises the
 // invalid-stream error when the header is neither form.
 qsizetype ResourceStreamOffset(QByteArrayView resource);
@@ -40,8 +44,8 @@ void WriteComponentResFile(const QString& fileName, rtl::TComponent* container);
 // raises the error that reading the whole file would raise at them.
 void CheckResourceFileHead(const QString& fileName);
 // Checks the file's head first (CheckResourceFileHead), so that a file that is
-// no database is never read whole. Then reads the whole file once, reporting the bytes read, and
-// then the resource image into container.
+// no database is never read whole. Then reads the whole file once and the
+// resource image into container, reporting the bytes of each in turn.
 void ReadComponentResFile(const QString& fileName, rtl::TComponent* container,
                           const rtl::TProgressReport& bytesRead = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "errors.h"
 #include "filer.h"
 
 namespace rtl {
@@ -52,6 +53,16 @@ void TDataModule::DefineProperties(TFiler& filer) {
   intProp("PixelsPerInch", FPixelsPerInch, FPixelsPerInch != 96);
   filer.DefineProperty(
       "OldCreateOrder", [](TReader& r) { r.ReadIdent(); }, [](TWriter&) {}, false);
+  // The container's events: a container has no handlers, so "no handler" (nil)
+  // is taken as it is and a handler's name is refused, as the reader may.
+  for (const char* event : {"OnCreate", "OnDestroy"})
+    filer.DefineProperty(
+        event,
+        [](TReader& r) {
+          if (r.ReadIdent() != QLatin1String("nil"))
+            throw EReadError(QString::fromUtf8(msg::InvalidPropertyValue));
+        },
+        [](TWriter&) {}, false);
 }
 
 void TDataModule::GetChildren(const GetChildProc& proc, TComponent* root) {

@@ -45,6 +45,11 @@ struct LabelName {
 class TFakeDialogs : public app::TDialogs {
  public:
   void ShowMessage(QWidget*, const QString& text) override { Messages.push_back(text); }
+  // Recorded among the messages; its details beside them.
+  void ShowDetailedMessage(QWidget* parent, const QString& text, const QString& details) override {
+    MessageDetails.push_back(details);
+    ShowMessage(parent, text);
+  }
   void ShowError(QWidget*, const QString& message) override { Errors.push_back(message); }
   std::optional<QString> OpenFile(QWidget*, const app::TOpenDialog& dialog) override {
     OpenedWith.push_back(dialog.FilterName + u'|' + dialog.FilterMask);
@@ -74,6 +79,8 @@ class TFakeDialogs : public app::TDialogs {
   }
 
   std::vector<QString> Messages;
+  // The details of each message shown with details, in turn.
+  std::vector<QString> MessageDetails;
   std::vector<QString> Errors;
   std::vector<QString> OpenedWith;
   std::vector<app::TOpenDialog> OpenedDialogs;

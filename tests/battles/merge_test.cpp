@@ -1,6 +1,7 @@
 // Merging another battle database file into the book.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "records/Book.h"
 #include "records/Registration.h"
 #include "rtl/datamodule.h"
+#include "rtl/errors.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -49,8 +52,74 @@ TEST(MergeBattleFile, ReportsTheBytesReadAndEveryRecordOfTheFileLookedAt) {
       [&](qint64 done, qint64 total) { reports.emplace_back(done, total); });
   EXPECT_EQ(added, 2);
   const qint64 size = QFileInfo(path).size();
-  EXPECT_EQ(bytes, (std::vector<std::pair<qint64, qint64>>{{size, size}}));
+  // The file's bytes as read, then as their records are made.
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.front(), (std::pair<qint64, qint64>{size, size}));
+  for (const auto& [done, total] : bytes) {
+    EXPECT_LE(done, size);
+    EXPECT_EQ(total, size);
+  }
   EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A file chosen by mistake says what it is and what is expected, after the
+// reader's own words; nothing is added.
+TEST(MergeBattleFile, AFileThatIsNoDatabaseOrADamagedOneSaysWhatWasChosen) {
+  records::RegisterRecordClasses();
+  rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo()});
+  QTemporaryDir dir;
+  const QString damaged = dir.filePath("party.dfm");
+  {
+    records::TBook* other;
+    auto container = BattleContainer(other);
+    for (int i = 0; i < 20; ++i) {
+      auto* record = new records::TRefItem(container.get());
+      other->Add(record);
+      record->AddDocument("party", QStringLiteral("A,B,C,D,%1").arg(i));
+    }
+    persistence::WriteComponentResFile(damaged, container.get());
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    ASSERT_TRUE(file.resize(size / 2));
+    ASSERT_TRUE(file.resize(size));  // the rest is zeros, as a copy that stopped leaves it
+  }
+  const QString picture = dir.filePath("shot.png");
+  {
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+  }
+  const struct {
+    QString file;
+    QString first;   // the reader's own message
+    QString second;  // what was chosen and what is expected
+  } cases[] = {
+      {picture, QStringLiteral("ストリーム形式が無効です"), battles::NoDatabaseMessage(picture)},
+      {damaged, QStringLiteral("データが途中で切れています"),
+       battles::DamagedMergeMessage(damaged)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    records::TBook* book;
+    auto container = BattleContainer(book);
+    try {
+      battles::MergeBattleFile(c.file, *book, *container, battles::BuildBattleIndex(book));
+      ADD_FAILURE() << "merged";
+    } catch (const rtl::Exception& error) {
+      const QStringList lines = error.Message().split(u'\n');
+      ASSERT_EQ(lines.size(), 2);
+      EXPECT_TRUE(lines[0].startsWith(c.first)) << lines[0].toStdString();
+      EXPECT_EQ(lines[1], c.second);
+    }
+    EXPECT_EQ(book->Items()->GetCount(), 0);
+  }
+  EXPECT_TRUE(battles::NoDatabaseMessage(picture).contains(rtl::ShownPath(picture)));
+  EXPECT_TRUE(battles::NoDatabaseMessage(picture).contains(QStringLiteral("Party.dfm")));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CliTestSupport.h"
+#include "persistence/resfile.h"
+#include "records/Book.h"
+#include "records/Registration.h"
+#include "rtl/datamodule.h"
 #include "rtl/files.h"
 
 namespace {
@@ -53,36 +57,53 @@ INSTANTIATE_TEST_SUITE_P(
                         "recognize",
                         {"--frobnicate", "--help"},
                         "velda-recognize: unknown option --frobnicate"},
-        CommandLineCase{"db_nothing", "db", {}, "velda-db: no command given"},
-        CommandLineCase{"db_unknown_option", "db", {"--json"}, "velda-db: unknown option --json"},
+        CommandLineCase{"db_nothing", "db", {}, "velda-db: コマンドがありません"},
+        CommandLineCase{
+            "db_unknown_option", "db", {"--json"}, "velda-db: 知らないオプションです: --json"},
         CommandLineCase{"db_option_after_command",
                         "db",
                         {"dump", "--pretty", "a.dfm"},
-                        "velda-db: unknown option --pretty"},
+                        "velda-db: 知らないオプションです: --pretty"},
         CommandLineCase{
-            "db_unknown_command", "db", {"show", "a.dfm"}, "velda-db: unknown command show"},
-        CommandLineCase{"db_dump_without_file", "db", {"dump"}, "velda-db: dump takes one FILE"},
-        CommandLineCase{
-            "db_dump_two_files", "db", {"dump", "a.dfm", "b.dfm"}, "velda-db: dump takes one FILE"},
-        CommandLineCase{
-            "db_check_without_file", "db", {"check"}, "velda-db: check takes at least one FILE"}),
+            "db_unknown_command", "db", {"show", "a.dfm"}, "velda-db: 知らないコマンドです: show"},
+        CommandLineCase{"db_dump_without_file",
+                        "db",
+                        {"dump"},
+                        "velda-db: dump にはファイルを一つだけ指定してください"},
+        CommandLineCase{"db_dump_two_files",
+                        "db",
+                        {"dump", "a.dfm", "b.dfm"},
+                        "velda-db: dump にはファイルを一つだけ指定してください"},
+        CommandLineCase{"db_check_without_file",
+                        "db",
+                        {"check"},
+                        "velda-db: check にはファイルを一つ以上指定してください"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLinePrograms, HelpListsEveryOptionAndTheExitStatuses) {
-  const std::pair<QString, QStringList> programs[] = {
-      {"recognize", {"--data FOLDER", "--params", "--json", "--help", "--"}},
-      {"db", {"dump FILE", "check FILE...", "--help"}}};
-  for (const auto& [which, options] : programs) {
+  struct Help {
+    QString which;
+    QStringList options;
+    QString usage;   // the word the usage starts with
+    QString status;  // the heading of the exit statuses
+  };
+  const Help programs[] = {
+      {"recognize",
+       {"--data FOLDER", "--params", "--json", "--help", "--"},
+       "usage:",
+       "exit status:"},
+      {"db", {"dump ファイル", "check ファイル...", "--help"}, "使い方:", "終了コード:"}};
+  for (const auto& [which, options, usage, statusHeading] : programs) {
     const QString name = "velda-" + which;
     SCOPED_TRACE(name.toStdString());
     const clitest::TRun help = clitest::Run(ProgramPath(which), {"--help"});
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.startsWith("usage: " + name + " ")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.startsWith(usage + " " + name + " ")) << help.Out.toStdString();
     EXPECT_TRUE(help.Out.endsWith("\n"));
     EXPECT_EQ(help.Err, "");
     for (const QString& option : options)
       EXPECT_TRUE(help.Out.contains("\n  " + option + " ")) << option.toStdString();
-    const QString status = help.Out.mid(help.Out.indexOf("exit status:"));
+    const QString status = help.Out.mid(help.Out.indexOf(statusHeading));
     for (const char* code : {"0 ", "1 ", "2 "}) EXPECT_TRUE(status.contains(code)) << code;
   }
 }
@@ -103,6 +124,39 @@ TEST(DbProgram, ErrorsNameTheFile) {
   }
   const clitest::TRun dump = clitest::Run(clitest::DbProgram(), {"dump", text});
   EXPECT_EQ(dump.Err, rtl::ShownPath(text) + ": ストリーム形式が無効です\n");
+}
+
+// check says what each file that reads holds, and why one does not.
+TEST(DbProgram, CheckCountsTheRecordsOfAFileThatReads) {
+  records::RegisterRecordClasses();
+  rtl::RegisterClasses({&rtl::TDataModule::StaticClassInfo()});
+  QTemporaryDir dir;
+  const QString good = dir.filePath("Party.dfm");
+  {
+    rtl::TDataModule container(nullptr);
+    auto* book = new records::TBook(&container);
+    book->SetName(QStringLiteral("Book_ID2"));
+    for (int i = 0; i < 1234; ++i) {
+      auto* record = new records::TRefItem(&container);
+      book->Add(record);
+      record->AddDocument(QStringLiteral("party"), QStringLiteral("A,B,C,D,%1").arg(i));
+    }
+    persistence::WriteComponentResFile(good, &container);
+  }
+  const QByteArray bytes = clitest::ReadFile(good);
+  const QString cut = dir.filePath("party.ba1");
+  clitest::WriteFile(cut, bytes.left(bytes.size() / 2) + QByteArray(bytes.size() / 2 + 1, '\0'));
+
+  const clitest::TRun fine = clitest::Run(clitest::DbProgram(), {"check", good});
+  EXPECT_EQ(fine.ExitCode, 0);
+  EXPECT_EQ(fine.Out, rtl::ShownPath(good) + ": 読み込めました（対戦記録 1,234 件）\n");
+  EXPECT_EQ(fine.Err, "");
+
+  const clitest::TRun both = clitest::Run(clitest::DbProgram(), {"check", good, cut});
+  EXPECT_EQ(both.ExitCode, 1);
+  EXPECT_EQ(both.Out, fine.Out);
+  EXPECT_TRUE(both.Err.startsWith(rtl::ShownPath(cut) + ": データが途中で切れています"))
+      << both.Err.toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 const QString kReadError = U("ストリームからの読み取りエラー");
 const QString kInvalidStream = U("ストリーム形式が無効です");
 const QString kInvalidValue = U("プロパティ値が無効です");
+const QString kCut = U("データが途中で切れています");
 
 QString Wrap(const char* object, const char* path, const QString& inner) {
   return U(object) + u'.' + U(path) + U(" の読み取り中のエラー : ") + inner;
@@ -192,6 +193,12 @@ std::vector<BrokenCase> BrokenStreams() {
        kInvalidValue},
       {"rootPropertyOfABook", Stream(Prop("PublishedID", Int8(1)), {}),
        Wrap("_1", "PublishedID", U("プロパティ PublishedID が存在しません"))},
+      {"containerCreateHandler", Stream(Prop("OnCreate", Hex("07") + SS("DataModuleCreate")), {}),
+       Wrap("_1", "OnCreate", kInvalidValue)},
+      {"containerDestroyHandler", Stream(Prop("ondestroy", Hex("07") + SS("Done")), {}),
+       Wrap("_1", "ondestroy", kInvalidValue)},
+      {"containerEventAsText", Stream(Prop("OnCreate", Str("x")), {}),
+       Wrap("_1", "OnCreate", kInvalidValue)},
       {"unknownClassInsideCutStream",
        Stream({}, Comp("TGrpItem", "G", Prop("IDs", Str("x")))).chopped(4), kReadError},
   };
@@ -208,6 +215,15 @@ TEST_P(BrokenStream, EndsInItsError) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenStream, ::testing::ValuesIn(BrokenStreams()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The container has no event handlers: events that name none are taken.
+TEST_F(BrokenInput, ContainerEventsWithoutAHandlerAreTaken) {
+  auto container = NewContainer();
+  persistence::ReadComponentStream(
+      Stream(Prop("OnCreate", Hex("0D")) + Prop("OnDestroy", Hex("0D")), BookOf({})),
+      container.get());
+  EXPECT_NE(container->FindComponent(QStringLiteral("Book_ID1")), nullptr);
+}
 
 TEST_F(BrokenInput, DuplicateKeepsTheFirstRecord) {
   const QByteArray item = Prop("ID", Int8(1));
@@ -289,6 +305,21 @@ std::vector<ResourceCase> ResourceCases() {
       {"longFormOtherType", LongForm(Hex("FF FF 0B 00"), Hex("54 00 00 00")), kInvalidStream},
       {"longFormHeaderBeyondFile", LongForm(Hex("FF FF 0A 00"), Hex("54 00 00 00")).left(44),
        kReadError},
+      // Zeros after the stream: up to three align the data, more are a cut file.
+      {"threeZerosAfterTheStream",
+       shortHead + Hex("0C 01 00 00") + stream + QByteArray(3, '\0'),
+       {}},
+      {"fourZerosAfterTheStream", shortHead + Hex("0D 01 00 00") + stream + QByteArray(4, '\0'),
+       U("データが途中で切れています（287 バイト目から後ろの 4 バイトが 0 で埋まっています）")},
+      {"zerosAfterTheStreamWithoutASize",
+       shortHead + Hex("00 00 00 00") + stream + QByteArray(9, '\0'),
+       U("データが途中で切れています（287 バイト目から後ろの 9 バイトが 0 で埋まっています）")},
+      {"dataSizeBeyondTheStream", shortHead + Hex("11 01 00 00") + stream + "garbage!",
+       U("データが途中で切れています（記録は 286 バイト目で終わっていますが、データは 294 "
+         "バイト目まであるはずです）")},
+      {"longFormZerosAfterTheStream",
+       LongForm(Hex("FF FF 0A 00"), Hex("54 00 00 00")) + QByteArray(64, '\0'),
+       U("データが途中で切れています（330 バイト目から後ろの 64 バイトが 0 で埋まっています）")},
   };
 }
 
@@ -298,8 +329,29 @@ TEST_P(ResourceHeader, ReadsOrFails) {
   auto container = NewContainer();
   EXPECT_EQ(ErrorOf([&] { persistence::ResourceToComponent(GetParam().bytes, container.get()); }),
             GetParam().error);
+  // A cut file is known only once its stream has been read: the records stay
+  // in the container, which the callers destroy as after any error.
+  const bool cut = GetParam().error.startsWith(kCut);
   EXPECT_EQ(container->FindComponent(QStringLiteral("Book_ID1_1")) != nullptr,
-            GetParam().error.isEmpty());
+            GetParam().error.isEmpty() || cut);
+}
+
+// A resource cut at any point and filled up with zeros to its length, as a copy
+// that stopped leaves it, is refused wherever the zeros change it.
+TEST_F(BrokenInput, ResourceZeroFilledFromEveryOffset) {
+  const QByteArray full = Hex("FF 0A 00 54 44 41 54 41 4D 4F 44 55 4C 45 00 30 10 09 01 00 00") +
+                          Hex(kWorkedExampleHex);
+  int refused = 0;
+  for (int length = 0; length < full.size(); ++length) {
+    const QByteArray padded = full.left(length) + QByteArray(full.size() - length, '\0');
+    if (padded == full) continue;  // only end markers were cut: nothing is lost
+    auto container = NewContainer();
+    const QString error =
+        ErrorOf([&] { persistence::ResourceToComponent(padded, container.get()); });
+    EXPECT_FALSE(error.isEmpty()) << "cut at " << length;
+    refused += !error.isEmpty();
+  }
+  EXPECT_GT(refused, 250);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResourceHeader, ::testing::ValuesIn(ResourceCases()),

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #include "records/Book.h"
@@ -202,6 +203,50 @@ TEST_F(ResourceFile, AFileThatIsNoDatabaseIsRefusedFromItsHead) {
     EXPECT_EQ(reported, 0);
     EXPECT_EQ(container.ComponentCount(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A long read reports its bytes while it makes the records, not only while it
+// reads the file, so that it can show its progress and give way at any point.
+TEST_F(ResourceFile, ReadingTheRecordsReportsProgressAndStopsWhereTheReportThrows) {
+  auto source = NewContainer();
+  auto* book = new records::TBook(source.get());
+  book->SetName(QStringLiteral("Book_ID2"));
+  for (int i = 0; i < 20000; ++i) {
+    auto* record = new records::TRefItem(source.get());
+    book->Add(record);
+    record->AddDocument(QStringLiteral("party"), QStringLiteral("formation %1").arg(i));
+  }
+  const QString path = PathOf("Party.dfm");
+  persistence::WriteComponentResFile(path, source.get());
+  const qint64 size = QFileInfo(path).size();
+
+  std::vector<qint64> reports;
+  auto whole = NewContainer();
+  persistence::ReadComponentResFile(path, whole.get(), [&](qint64 done, qint64 total) {
+    EXPECT_EQ(total, size);
+    reports.push_back(done);
+  });
+  // The file's read reports once (it is small); the records go on reporting.
+  ASSERT_GT(reports.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(reports.begin() + 1, reports.end()));
+  EXPECT_LT(reports[1], size / 2);
+
+  struct Stop {};
+  int calls = 0;
+  auto stopped = NewContainer();
+  EXPECT_THROW(persistence::ReadComponentResFile(path, stopped.get(),
+                                                 [&](qint64, qint64) {
+                                                   if (++calls == 3) throw Stop{};
+                                                 }),
+               Stop);
+  const auto* partial =
+      dynamic_cast<records::TBook*>(stopped->FindComponent(QStringLiteral("Book_ID2")));
+  ASSERT_NE(partial, nullptr);
+  EXPECT_LT(partial->Items()->GetCount(), 20000);
 }
 
 }  // namespace

@@ -23,6 +23,17 @@ void TQtDialogs::ShowMessage(QWidget* parent, const QString& text) {
   Box(parent, QMessageBox::NoIcon, text);
 }
 
+void TDialogs::ShowDetailedMessage(QWidget* parent, const QString& text, const QString& details) {
+  ShowMessage(parent, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
+}
+
+void TQtDialogs::ShowDetailedMessage(QWidget* parent, const QString& text, const QString& details) {
+  QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
+  box.setDetailedText(details);
+  box.exec();
+}
+
 void TQtDialogs::ShowError(QWidget* parent, const QString& message) {
   Box(parent, QMessageBox::Critical, message);
 }

@@ -39,6 +39,10 @@ class TDialogs {
   virtual ~TDialogs() = default;
   // A modal box with the text and one OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // The same box with details that it shows only when asked (the technical
+  // reason behind a plain message). Without a box of that kind, the details
+  // follow the text.
+  virtual void ShowDetailedMessage(QWidget* parent, const QString& text, const QString& details);
   // The default error report: the error's message in a modal box with one OK button.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
   // The chosen file, or nothing when the user cancels.
@@ -61,6 +65,7 @@ class TDialogs {
 class TQtDialogs : public TDialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowDetailedMessage(QWidget* parent, const QString& text, const QString& details) override;
   void ShowError(QWidget* parent, const QString& message) override;
   std::optional<QString> OpenFile(QWidget* parent, const TOpenDialog& dialog) override;
   TSaveFailureChoice AskSaveFailure(QWidget* parent, const QString& message) override;

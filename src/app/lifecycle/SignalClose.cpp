@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Work.h"
+
 namespace app {
 
 namespace {
@@ -30,6 +32,7 @@ void TSignalCloser::TryClose() {
     return;
   }
   FDone = true;
+  TWork::EndRequestHandled();
   FExit(*status);
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "SignalClose.h"
+#include "Work.h"
 
 namespace app {
 
@@ -18,6 +19,8 @@ volatile sig_atomic_t gWriteEnd = -1;
 
 extern "C" void NotifyPipe(int signal) {
   const int savedErrno = errno;
+  // Work under way hears of it at its next progress step, before the pipe is read.
+  TWork::EndRequested();
   const char byte = static_cast<char>(signal);
   if (gWriteEnd >= 0 && write(gWriteEnd, &byte, 1) < 0) {
     // A full pipe already holds a pending close.
@@ -57,6 +60,7 @@ struct TSignalCloser::TWatch {
     for (int i = 0; i < 2; ++i) sigaction(kWriteSignals[i], &PreviousWrite[i], nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Previous[i], nullptr);
     gWriteEnd = -1;
+    TWork::EndRequestHandled();
     Notifier.reset();
     close(Pipe[0]);
     close(Pipe[1]);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "SignalClose.h"
+#include "Work.h"
 
 namespace app {
 
@@ -34,6 +35,7 @@ struct TSignalCloser::TWatch {
     SetConsoleCtrlHandler(&TSignalCloser::HandleConsoleEvent, FALSE);
     QObject::disconnect(SessionEnd);
     gCloser = nullptr;
+    TWork::EndRequestHandled();
   }
   TWatch(const TWatch&) = delete;
   TWatch& operator=(const TWatch&) = delete;
@@ -44,6 +46,7 @@ struct TSignalCloser::TWatch {
 int __stdcall TSignalCloser::HandleConsoleEvent(unsigned long event) {
   TSignalCloser* closer = gCloser;
   if (!closer) return FALSE;
+  TWork::EndRequested();
   QMetaObject::invokeMethod(
       closer->FContext.get(), [closer] { closer->OnSignal(); }, Qt::QueuedConnection);
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 #include <vector>
 
 namespace app {
@@ -11,6 +12,9 @@ namespace {
 // Everything runs on the window's thread: no locking.
 TWork* gInnermost = nullptr;
 bool gCloseWaiting = false;
+// Set by a signal handler: lock-free, so safe there.
+std::atomic<bool> gEndRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 std::vector<std::function<void()>> gAfterWork;
 
 void RunQueued(std::function<void()> step) {
@@ -34,8 +38,13 @@ void TWork::CloseIsWaiting() {
   if (Busy()) gCloseWaiting = true;
 }
 
+void TWork::EndRequested() noexcept { gEndRequested.store(true, std::memory_order_relaxed); }
+
+void TWork::EndRequestHandled() noexcept { gEndRequested.store(false, std::memory_order_relaxed); }
+
 void TWork::CheckAbandon() {
-  if (gCloseWaiting && gInnermost && gInnermost->FOnClose == TOnClose::Abandon) throw EAbandoned{};
+  const bool waiting = gCloseWaiting || gEndRequested.load(std::memory_order_relaxed);
+  if (waiting && gInnermost && gInnermost->FOnClose == TOnClose::Abandon) throw EAbandoned{};
 }
 
 void TWork::AfterWork(std::function<void()> step) {

@@ -33,6 +33,12 @@ class TWork {
   // way, throws EAbandoned at its next CheckAbandon.
   static void CloseIsWaiting();
   static void CheckAbandon();
+  // The system asks the program to end (a signal): from now on work that may
+  // give way does so at its next CheckAbandon, before the event loop has even
+  // seen the request. Safe in a signal handler.
+  static void EndRequested() noexcept;
+  // The request was answered (the close ran), or nobody watches for it any more.
+  static void EndRequestHandled() noexcept;
   // Runs then, once no work is under way any more (queued on the event loop),
   // or at once when none is.
   static void AfterWork(std::function<void()> step);

@@ -123,6 +123,11 @@ void TForm1::FormShowingExecute(QObject* Sender) {
       LoadingExecute(Sender);
     } catch (const std::exception&) {
       loadError = std::current_exception();
+    } catch (const EAbandoned&) {
+      // The program ends before its session began: a close would only rotate
+      // the backups away for a run that changed nothing.
+      FWriteNothing = true;
+      throw;
     }
     if (FWriteNothing) {
       QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -96,6 +96,16 @@ enum class TDatabaseOrigin {
 
 struct TDatabaseState {
   TDatabaseOrigin Origin = TDatabaseOrigin::File;
+  // Backups the disk would not give at the load: kept as they are, never
+  // written over in this session.
+  QStringList UnreadableBackups;
+};
+
+// What a load tells the user: plain words, and the reader's technical reasons
+// as the box's details.
+struct TLoadNote {
+  QString Text;
+  QString Details = {};
 };
 
 // The backup rotation of one database in this session. It runs once, before
@@ -435,12 +445,12 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // that exists but cannot be read is moved aside and its backups are tried,
   // newest first; when none reads, the container is a new one. The result is
   // what the user is told (empty when all went as usual).
-  QString LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
-                       const QString& bookName, const TDatabaseFiles& files, TDatabaseState& state,
-                       QObject* Sender);
-  QString ReadCharaDatabase(QObject* Sender);
-  QString ReadPartyDatabase(QObject* Sender);
-  void ShowLoadNotes(const QStringList& notes);
+  TLoadNote LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
+                         const QString& bookName, const TDatabaseFiles& files,
+                         TDatabaseState& state, QObject* Sender);
+  TLoadNote ReadCharaDatabase(QObject* Sender);
+  TLoadNote ReadPartyDatabase(QObject* Sender);
+  void ShowLoadNotes(const std::vector<TLoadNote>& notes);
   void SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& files,
                     const TDatabaseState& state, TRotation& rotation);
   // Runs what is left of the rotation; the backups that could not be made.

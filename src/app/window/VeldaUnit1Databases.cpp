@@ -27,6 +27,12 @@ const QString kCharaCsv = QStringLiteral("chara.csv");
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
+// What the database holds, in the user's words.
+QString DatabaseKind(const TDatabaseFiles& files) {
+  return files.Main == kCharaFiles.Main ? QStringLiteral("キャラクターのデータベース")
+                                        : QStringLiteral("対戦記録のデータベース");
+}
+
 // Reads a database file into the container, showing the bytes read over the
 // window when that takes a while; the message of what the content broke, or
 // an empty text when the file read and holds its book. What the disk or the
@@ -90,9 +96,9 @@ void TForm1::CreatePartyContainer(QObject*) {
   BBook = book;
 }
 
-QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
-                             const QString& bookName, const TDatabaseFiles& files,
-                             TDatabaseState& state, QObject* Sender) {
+TLoadNote TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create)(QObject*),
+                               const QString& bookName, const TDatabaseFiles& files,
+                               TDatabaseState& state, QObject* Sender) {
   TWork work(TWork::TOnClose::Abandon);
   state = {};
   if (!container) (this->*create)(Sender);
@@ -101,71 +107,107 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
     container = nullptr;
     (this->*create)(Sender);
   };
+  // Reads one file into the renewed container: the reason its content was
+  // refused (empty when it read). A disk that fails a read may do so once: the
+  // file is tried again before its failure is raised.
+  auto read = [&](const QString& path) {
+    for (int attempt = 1;; ++attempt) {
+      try {
+        // The read makes the book anew; a book of that name already there would clash.
+        delete container->FindComponent(bookName);
+        return ReadDatabase(this, path, container, bookName);
+      } catch (const std::exception&) {
+        renew();
+        if (attempt == 2) throw;
+      }
+    }
+  };
   try {
     for (const QString& name : QStringList{files.Main} + files.Backups())
       rtl::RemoveStaleTemporaries(DatabasePath(name));
     const QString path = DatabasePath(files.Main);
     const bool exists = QFileInfo::exists(path);
     QString error;
-    // A disk that fails a read may do so once: the file is tried again before
-    // anything is concluded, and never taken for a damaged one.
-    for (int attempt = 1; exists; ++attempt) {
+    if (exists) {
       try {
-        // The read makes the book anew; a book of that name already there would clash.
-        delete container->FindComponent(bookName);
-        error = ReadDatabase(this, path, container, bookName);
-        break;
+        error = read(path);
       } catch (const std::exception& diskError) {
-        renew();
-        if (attempt < 2) continue;
+        // Never taken for a damaged file: it stays, and nothing is written.
         state.Origin = TDatabaseOrigin::Unreadable;
-        return QStringLiteral(
-                   "%1 を読み込めませんでした（%2）。\n"
-                   "ファイルの内容ではなく、ディスクの読み取りかメモリに問題があります。"
-                   "ファイルはそのまま残し、このデータベースはこの後も保存しません。")
-            .arg(rtl::ShownPath(path, DirMark.front()), rtl::MessageOf(diskError));
+        return {
+            QStringLiteral("%1 を読み込めませんでした（%2）。\n"
+                           "ファイルの内容ではなく、ディスクの読み取りかメモリに問題があります。"
+                           "ファイルはそのまま残し、このデータベースはこの後も保存しません。")
+                .arg(rtl::ShownPath(path, DirMark.front()), rtl::MessageOf(diskError))};
       }
+      if (error.isEmpty()) return {};
     }
-    if (exists && error.isEmpty()) return {};
     // No half-read database survives: a new container takes its place.
     ForceAppFolder(AppPath);
     renew();
     QStringList backups;
     for (const QString& name : files.Backups())
-      if (QFileInfo::exists(DatabasePath(name))) backups << DatabasePath(name);
+      if (QFileInfo::exists(DatabasePath(name))) backups << name;
     // A first start: nothing to recover, nothing to tell.
     if (!exists && backups.isEmpty()) {
       state.Origin = TDatabaseOrigin::NoFile;
       return {};
     }
 
-    QString note = exists
-                       ? QStringLiteral("%1 を読み込めませんでした（%2）。").arg(files.Main, error)
-                       : QStringLiteral("%1 が見つかりません。").arg(files.Main);
+    TLoadNote note;
+    QStringList lines;
+    QStringList reasons;
     if (exists) {
+      lines << QStringLiteral("%1（%2）が壊れていて、読み込めませんでした。")
+                   .arg(files.Main, DatabaseKind(files));
+      reasons << QStringLiteral("%1: %2").arg(files.Main, error);
       const QString aside = MoveAside(path);
-      note += aside.isEmpty()
-                  ? QStringLiteral("\nこのファイルを別の名前に変えられませんでした。")
-                  : QStringLiteral("\n読み込めなかったファイルは %1 として残してあります。")
-                        .arg(rtl::ShownPath(aside, DirMark.front()));
+      lines << (aside.isEmpty()
+                    ? QStringLiteral("このファイルを別の名前に変えられませんでした。")
+                    : QStringLiteral("壊れたファイルは消さずに、%1 という名前で残してあります。")
+                          .arg(rtl::ShownPath(aside, DirMark.front())));
+    } else {
+      lines << QStringLiteral("%1（%2）が見つかりません。").arg(files.Main, DatabaseKind(files));
     }
+    auto finish = [&] {
+      note.Text = lines.join(u'\n');
+      note.Details = reasons.join(u'\n');
+      return note;
+    };
     for (const QString& backup : backups) {
-      delete container->FindComponent(bookName);
+      QString refused;
       try {
-        if (ReadDatabase(this, backup, container, bookName).isEmpty()) {
-          state.Origin = TDatabaseOrigin::Backup;
-          return note +
-                 QStringLiteral("\nバックアップ %1 を読み込みました。").arg(FileName(backup));
-        }
-      } catch (const std::exception&) {
-        // A backup the disk will not read is passed over like a damaged one, and kept.
+        refused = read(DatabasePath(backup));
+      } catch (const std::exception& diskError) {
+        // What the disk will not give is passed over and kept: maybe it reads
+        // another day, so the close must not write over it.
+        state.UnreadableBackups << backup;
+        lines << QStringLiteral(
+                     "バックアップ %1 はディスクから読み取れなかったため使いませんでした。"
+                     "このファイルは上書きせずに残します。")
+                     .arg(backup);
+        reasons << QStringLiteral("%1: %2").arg(backup, rtl::MessageOf(diskError));
+        continue;
       }
+      if (refused.isEmpty()) {
+        state.Origin = TDatabaseOrigin::Backup;
+        lines << QStringLiteral("代わりにバックアップ %1 を読み込みました。").arg(backup);
+        if (backup != files.Copy)
+          lines << QStringLiteral(
+              "これは前回の終了より古い世代のバックアップなので、その後に記録した内容は"
+              "入っていないことがあります。");
+        lines << QStringLiteral("このまま使えます。終了するときに、今の内容を %1 に保存します。")
+                     .arg(files.Main);
+        return finish();
+      }
+      reasons << QStringLiteral("%1: %2").arg(backup, refused);
       renew();
     }
     state.Origin = TDatabaseOrigin::Fallback;
-    return note + QStringLiteral(
-                      "\nどのバックアップも読み込めなかったため、新しいデータベースで始めます。"
-                      "バックアップは、読み込めたデータベースを保存するまでそのまま残します。");
+    lines << QStringLiteral(
+        "どのバックアップも読み込めなかったため、新しいデータベースで始めます。"
+        "バックアップは、読み込めたデータベースを保存するまでそのまま残します。");
+    return finish();
   } catch (const EAbandoned&) {
     // A close is waiting: what is half read must never be written.
     delete container;
@@ -177,23 +219,23 @@ QString TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*create
 void TForm1::LoadingExecute(QObject* Sender) {
   // A failed import keeps the records made so far; the battle database is
   // still read before the error is reported.
-  QStringList notes;
+  std::vector<TLoadNote> notes;
   std::exception_ptr importError;
   try {
-    notes << ReadCharaDatabase(Sender);
+    notes.push_back(ReadCharaDatabase(Sender));
   } catch (const std::exception&) {
     importError = std::current_exception();
   }
-  notes << ReadPartyDatabase(Sender);
+  notes.push_back(ReadPartyDatabase(Sender));
   if (FCharaState.Origin == TDatabaseOrigin::Unreadable ||
       FPartyState.Origin == TDatabaseOrigin::Unreadable) {
     // A database the disk would not give is no base for a session: nothing is
     // written, not even the other database, so that no backup is rotated away
     // by a run that changed nothing. Set before any box: a close may come meanwhile.
     FWriteNothing = true;
-    notes << QStringLiteral(
-        "ファイルには何も書き込まずに終了します。"
-        "ディスクや接続を確かめてから、もう一度起動してください。");
+    notes.push_back(
+        {QStringLiteral("ファイルには何も書き込まずに終了します。"
+                        "ディスクや接続を確かめてから、もう一度起動してください。")});
   }
   ShowLoadNotes(notes);
   if (importError) std::rethrow_exception(importError);
@@ -203,13 +245,13 @@ void TForm1::LoadCharaDatabase(QObject* Sender) { ShowLoadNotes({ReadCharaDataba
 
 void TForm1::LoadPartyDatabase(QObject* Sender) { ShowLoadNotes({ReadPartyDatabase(Sender)}); }
 
-QString TForm1::ReadCharaDatabase(QObject* Sender) {
+TLoadNote TForm1::ReadCharaDatabase(QObject* Sender) {
   // The picked character is found again by its name in the new book.
   const QString picked = DChara ? DChara->GetStringByName(QStringLiteral("CharaName")) : QString();
   DChara = nullptr;
   DBook = nullptr;
-  const QString note = LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook,
-                                    kCharaFiles, FCharaState, Sender);
+  const TLoadNote note = LoadDatabase(CharaContainer, &TForm1::CreateCharaContainer, kCharaBook,
+                                      kCharaFiles, FCharaState, Sender);
   DBook = records::FindBook(CharaContainer, kCharaBook);
   if (FCharaState.Origin == TDatabaseOrigin::NoFile ||
       FCharaState.Origin == TDatabaseOrigin::Fallback) {
@@ -234,19 +276,23 @@ QString TForm1::ReadCharaDatabase(QObject* Sender) {
   return note;
 }
 
-QString TForm1::ReadPartyDatabase(QObject* Sender) {
+TLoadNote TForm1::ReadPartyDatabase(QObject* Sender) {
   BBook = nullptr;
-  const QString note = LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook,
-                                    kPartyFiles, FPartyState, Sender);
+  const TLoadNote note = LoadDatabase(PartyContainer, &TForm1::CreatePartyContainer, kPartyBook,
+                                      kPartyFiles, FPartyState, Sender);
   BBook = records::FindBook(PartyContainer, kPartyBook);
   return note;
 }
 
-void TForm1::ShowLoadNotes(const QStringList& notes) {
-  QStringList shown;
-  for (const QString& note : notes)
-    if (!note.isEmpty()) shown << note;
-  if (!shown.isEmpty()) Dialogs().ShowMessage(this, shown.join(QStringLiteral("\n\n")));
+void TForm1::ShowLoadNotes(const std::vector<TLoadNote>& notes) {
+  QStringList texts;
+  QStringList details;
+  for (const TLoadNote& note : notes) {
+    if (!note.Text.isEmpty()) texts << note.Text;
+    if (!note.Details.isEmpty()) details << note.Details;
+  }
+  if (texts.isEmpty()) return;
+  Dialogs().ShowDetailedMessage(this, texts.join(QStringLiteral("\n\n")), details.join(u'\n'));
 }
 
 void TForm1::AddExampleItem(QObject* Sender) {

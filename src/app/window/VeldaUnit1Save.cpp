@@ -46,7 +46,9 @@ void TForm1::SaveDatabase(rtl::TDataModule* container, const TDatabaseFiles& fil
   const std::vector<QByteArrayView> pieces = image.Pieces();
   qint64 imageSize = 0;
   for (QByteArrayView piece : pieces) imageSize += piece.size();
-  const bool writeCopy = state.Origin != TDatabaseOrigin::Fallback;
+  // A copy the disk would not read at the start is kept as it is.
+  const bool writeCopy =
+      state.Origin != TDatabaseOrigin::Fallback && !state.UnreadableBackups.contains(files.Copy);
 
   TProgress progress(this, files.Main, TProgress::TUnit::Bytes, 0);
   FBackupFailures +=
