@@ -45,7 +45,7 @@ rtl::TBitmap Adjusted(const rtl::TBitmap& pasted) {
   rtl::TBitmap work(pasted);
   const qint32 d = analysis::ScanStripEdges(work, work.Width(), true).Width();
   if (analysis::WithinTekiBand(d)) return work;
-  const double rate = double(analysis::kTekiStripWidth) / d;
+  const double rate = analysis::StripRate(analysis::kTekiStripWidth, d);
   const int w = analysis::ScaledExtent(pasted.Width(), rate);
   const int h = analysis::ScaledExtent(pasted.Height(), rate);
   rtl::TBitmap scaled(w, h, Qt::white);

@@ -44,6 +44,12 @@ inline constexpr int kMinMeasureWidth = 50;
 inline constexpr int kTekiStripWidth = 317;
 inline constexpr int kMikataStripWidth = 313;
 inline bool WithinTekiBand(qint32 d) { return d > 308 && d < 327; }
+// The scale that brings a strip measured d pixels wide to the target width:
+// divided in extended precision and then kept as a double, which for some d
+// (3175 with 317) is one step above the double quotient. d = 0 gives infinity.
+inline double StripRate(int target, qint32 d) {
+  return static_cast<double>(static_cast<long double>(target) / d);
+}
 
 inline constexpr std::array<qint32, 4> kFallbackWaku = {63, 128, 192, 257};
 

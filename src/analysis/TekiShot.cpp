@@ -60,14 +60,14 @@ void CheckTekiShot(const TTekiImages& images) {
   if (d <= 0) RefuseShot();
   const QSize size = WithinTekiBand(d)
                          ? QSize(shot.Width(), shot.Height())
-                         : ScaledSize(images.PastedCopy(), double(kTekiStripWidth) / d);
+                         : ScaledSize(images.PastedCopy(), StripRate(kTekiStripWidth, d));
   if (size.width() < kMinRecognitionWidth || size.height() < kMinRecognitionHeight) RefuseShot();
 }
 
 void AdjustTekiShot(TTekiImages& images) {
   const qint32 d = ScanStripEdges(images.EditPicture(), images.ControlWidth(), true).Width();
   if (WithinTekiBand(d)) return;
-  images.Redraw(double(kTekiStripWidth) / d);
+  images.Redraw(StripRate(kTekiStripWidth, d));
 }
 
 void PrepareTekiShot(TTekiImages& images) {

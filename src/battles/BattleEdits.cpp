@@ -87,18 +87,66 @@ std::shared_ptr<TDeletedBattle> DeleteBattleKeeping(records::TBook& book,
   deleted->Copy->Assign(record);
   deleted->Position = record->GetItemIndex();
   deleted->Name = record->Name();
+  deleted->Book = book.Identity();
   delete record;
   return deleted;
 }
 
+QString RestoreRefusal(const records::TBook& book, const TDeletedBattle& deleted) {
+  if (deleted.Book != book.Identity())
+    return QStringLiteral(
+        "削除を元に戻せません。削除の後で編成データベースが読み込み直されたか"
+        "作り直されたため、削除した記録を戻す先がありません。");
+  const QString formation = deleted.Copy->GetStringByName(kParty);
+  if (book.FindChildByText(kParty, formation))
+    return rtl::Format(
+        "削除を元に戻せません。編成 %1 は削除の後でもう一度登録されているため、"
+        "その記録をそのまま残しました。",
+        {formation});
+  return QString();
+}
+
 records::TRefItem* RestoreBattle(records::TBook& book, rtl::TComponent& container,
                                  const TDeletedBattle& deleted) {
+  if (!RestoreRefusal(book, deleted).isEmpty()) return nullptr;
   auto* record = new records::TRefItem(&container);
   book.Add(record);
+  const quint32 freshID = record->ID();
   record->Assign(deleted.Copy.get());
+  // A merge may have brought in a record with the same identifier meanwhile.
+  records::TKSNode* top = book.Items();
+  for (int i = 0; i < top->Count(); ++i) {
+    auto* other = dynamic_cast<records::TDataItem*>(top->Items(i));
+    if (other && other != record && other->ID() == record->ID()) {
+      record->SetID(freshID);
+      break;
+    }
+  }
   if (!container.FindComponent(deleted.Name)) record->SetName(deleted.Name);
   record->SetItemIndex(deleted.Position);
   return record;
+}
+
+QByteArray StoredScreenshot(const records::TBook& book, const QString& formation) {
+  auto* record = dynamic_cast<records::TRefItem*>(book.FindChildByText(kParty, formation));
+  if (!record) return QByteArray();
+  rtl::TMemoryStream stored;
+  record->GetRichTextByName(QStringLiteral("PartyImage"), stored);
+  return stored.Bytes();
+}
+
+QString TProgramLines::Remarks(const QString& wholeText) const {
+  const QString kBreak = QStringLiteral("\r\n");
+  QStringList lines = wholeText.split(kBreak);
+  bool removed = false;
+  for (const QString& notice : FLines) {
+    // Equal lines are alike: which of them goes makes no difference.
+    const qsizetype at = lines.indexOf(notice);
+    if (at < 0) continue;
+    lines.removeAt(at);
+    removed = true;
+  }
+  return removed ? lines.join(kBreak) : wholeText;
 }
 
 int MergeBattleFile(const QString& fileName, records::TBook& book, rtl::TComponent& container,

@@ -3,6 +3,7 @@
 // kinds they hold.
 
 #include "Vessel.h"
+#include "rtl/changestamp.h"
 #include "rtl/stringhash.h"
 
 class QImage;  // pictures are encoded in BookBitmaps.cpp, the part that needs Qt Gui
@@ -79,9 +80,13 @@ class TBook : public TVessel {
   void GetChildren(const GetChildProc& proc, rtl::TComponent* root) override;
   void SetChildOrder(rtl::TComponent* child, int order) override;
 
+  // No two books of a process share it, also when one lives where another was.
+  quint64 Identity() const { return FIdentity; }
+
  private:
   mutable TGrpItem* FGrpItems = nullptr;
   quint32 FPublishGrpID = 0;
+  const quint64 FIdentity = rtl::NewChangeStamp();
 };
 
 // The book of that name among the container's components, or nullptr (also

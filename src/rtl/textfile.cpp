@@ -91,6 +91,7 @@ QString ReadTextFile(const QString& path) { return DecodeText(ReadWholeFile(path
 bool TCsvLines::Next(QStringList& fields) {
   QStringView line;
   if (!FLines.Next(line)) return false;
+  ++FLine;
   SplitCommaStrict(line, fields);
   return true;
 }
@@ -103,6 +104,7 @@ qint64 TCsvLines::Count() const {
 bool TCsvRows::Next(QStringList& fields) {
   if (FNext >= FRows.size()) return false;
   fields = FRows[FNext++];
+  ++FLine;
   return true;
 }
 

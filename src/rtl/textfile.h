@@ -27,6 +27,11 @@ class TCsvSource {
   virtual bool Next(QStringList& fields) = 0;
   // Lines in all.
   virtual qint64 Count() const = 0;
+  // The line that Next gave last, counting from 1; 0 before the first.
+  qint64 Line() const { return FLine; }
+
+ protected:
+  qint64 FLine = 0;
 };
 
 // A CSV text cut into lines and fields only as they are taken, so that memory

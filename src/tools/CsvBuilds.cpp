@@ -46,6 +46,14 @@ const QString& CsvField(const QStringList& fields, int index) {
   return fields[index];
 }
 
+QString CsvLineMessage(const QString& message, const QString& fileName, qint64 line,
+                       int fieldsNeeded) {
+  return rtl::Format(
+      "%1\n\n%2 の %3 行目に項目が足りません。1 行に %4 個以上の項目をカンマ (,) で"
+      "区切って書いてください。空の行も 1 行に数えます。",
+      {message, fileName, QString::number(line), QString::number(fieldsNeeded)});
+}
+
 QString EmptyCsvMessage(const QString& fileName) {
   return fileName + QStringLiteral(" に行がないため、作成を中止します");
 }
@@ -102,17 +110,15 @@ std::unique_ptr<rtl::TDataModule> BuildBattleDatabase(
   while (lines.Next(fields)) {
     // A short line stops the build at its first missing field, before its record.
     for (int i = 1; i <= 5; ++i) CsvField(fields, i);
+    const QString formation = JoinFields(fields, 1, 6, false);
+    log(formation);
     auto* record = new records::TRefItem(container.get());
     book->Add(record);
-    record->AddDocument(party, JoinFields(fields, 1, 6, false));
+    record->AddDocument(party, formation);
     record->SetSelected(true);
     record->AddDocument(QStringLiteral("Bikou"), JoinFields(fields, 6, fields.size(), true));
     rtl::Report(progress, ++done, total);
   }
-  // The formation is the record's first line, exactly as built.
-  records::TKSNode* top = book->Items();
-  for (int i = 0; i < top->Count(); ++i)
-    log(static_cast<records::TRefItem*>(top->Items(i))->FindText(party)->Strings()->Get(0));
   return container;
 }
 

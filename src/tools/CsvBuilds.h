@@ -21,6 +21,25 @@ namespace tools {
 // Field index of a CSV line; a missing field raises the list's index error.
 const QString& CsvField(const QStringList& fields, int index);
 
+// A list index error of a short line with what a player needs after it: the
+// file, the line (counting from 1) and how many fields a line must have.
+QString CsvLineMessage(const QString& message, const QString& fileName, qint64 line,
+                       int fieldsNeeded);
+// Runs body, which reads lines of the file fileName; a list index error raised
+// meanwhile gets the file and the line that lines gave last.
+template <class Body>
+void AtCsvLine(const QString& fileName, const rtl::TCsvSource& lines, int fieldsNeeded,
+               Body&& body) {
+  try {
+    body();
+  } catch (rtl::EListError& error) {
+    error.SetMessage(CsvLineMessage(error.Message(), fileName, lines.Line(), fieldsNeeded));
+    throw;
+  }
+}
+inline constexpr int kCharaCsvFields = 4;
+inline constexpr int kBattleCsvFields = 6;
+
 // The refusal of a CSV file without any line, which would empty a database.
 QString EmptyCsvMessage(const QString& fileName);
 
@@ -45,7 +64,7 @@ std::unique_ptr<rtl::TDataModule> BuildCharaDatabase(const std::vector<QStringLi
 // A container with the book "Book_ID2" and one battle record per line: the
 // formation in fields 1 to 5, the remarks in fields 6 and after, each followed
 // by ",". A line without the fields 1 to 5 raises the list's index error; log
-// receives each formation, in order, only once every line has been built.
+// receives each formation, in order, before its record is made.
 std::unique_ptr<rtl::TDataModule> BuildBattleDatabase(
     rtl::TCsvSource& lines, const std::function<void(const QString&)>& log,
     const rtl::TProgressReport& progress = {});

@@ -221,6 +221,25 @@ TEST(RecognitionStrip, ScaledExtentRefusesInfinity) {
   EXPECT_THROW(analysis::ScaledExtent(1 << 30, 4.0), rtl::ERangeError);
 }
 
+struct RateCase {
+  int target;
+  qint32 d;
+  double rate;  // the extended quotient kept as a double
+};
+
+TEST(RecognitionStrip, StripRateIsTheExtendedQuotientKeptAsADouble) {
+  // The first four divide one step above the double quotient; the last two alike.
+  const RateCase cases[] = {
+      {317, 3175, 0x1.98f4784cc27acp-4},  {317, 6350, 0x1.98f4784cc27acp-5},
+      {313, 13815, 0x1.733462ce18de4p-6}, {313, 27630, 0x1.733462ce18de4p-7},
+      {317, 300, 0x1.0e81b4e81b4e8p+0},   {313, 300, 0x1.0b17e4b17e4b1p+0},
+  };
+  for (const RateCase& c : cases)
+    EXPECT_EQ(analysis::StripRate(c.target, c.d), c.rate) << c.target << " / " << c.d;
+  EXPECT_NE(analysis::StripRate(317, 3175), 317.0 / 3175);
+  EXPECT_EQ(analysis::StripRate(317, 0), std::numeric_limits<double>::infinity());
+}
+
 // ------------------------------------------------------- coefficient texts
 
 struct CorrelCase {

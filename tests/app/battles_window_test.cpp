@@ -240,9 +240,12 @@ TEST_F(BattleWindow, RecordingNewAndExistingFormations) {
   EXPECT_EQ(F()->Edit2->text(), "登録Party数= 1");
 
   // The same text updates the record; another letter case makes a second one.
+  // An empty screenshot over the stored one is asked about first.
   F()->Memo2->setPlainText("better");
   F()->Image4->ClearPicture();
+  form->Dialogs->ConfirmAnswer = true;
   F()->Button12->click();
+  EXPECT_EQ(form->Dialogs->Confirmations.size(), 1u);
   EXPECT_EQ(PartyTexts(), QStringList{"A,B,C,D,E"});
   EXPECT_EQ(record->GetStringByName("Bikou"), "better");
   rtl::TMemoryStream empty;

@@ -48,7 +48,9 @@ TEST(CloseDuringWork, ASignalDuringABattleImportAbandonsItAndWritesTheBookAsItWa
                             [&exitStatus](int status) { exitStatus = status; });
   // Arrives at the first events the import lets through (its progress box).
   QTimer::singleShot(0, [] { RequestEnd(); });
+  form.Dialogs->ConfirmAnswer = true;  // replace the recorded battle
   form->Button27->click();
+  ASSERT_EQ(form.Dialogs->Confirmations.size(), 1u);
   EXPECT_FALSE(exitStatus.has_value());  // not in the middle of the import
   EXPECT_TRUE(form.Dialogs->Errors.empty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return exitStatus.has_value(); }, 10000));

@@ -14,6 +14,7 @@
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 #include "rtl/errors.h"
+#include "tools/CsvBuilds.h"
 
 namespace {
 
@@ -172,21 +173,31 @@ TEST_F(ToolsWindow, ABattleFileWithAShortLineChangesNothing) {
   F()->BBook->Add(battle);
   battle->AddDocument("party", "A,B,C,D,E");
   records::TBook* battleBook = F()->BBook;
-  const QString memo = F()->Memo1->toPlainText();
-  const std::pair<const char*, const char*> files[] = {
-      {"x,F,G,H,I,J\r\nx,K,L\r\n", "(3)"},
-      {"x,F,G,H,I,J\r\n\r\nx,K,L,M,N,O\r\n", "(1)"},
-      {"x,F,G,H,I\r\n", "(5)"},
+  struct Case {
+    const char* text;
+    const char* index;  // of the first missing field
+    const char* line;   // where the error says it is
+    QString logged;     // the formations of the lines before, one a line
+  } cases[] = {
+      {"x,F,G,H,I,J\r\nx,K,L\r\n", "3", "battle.csv の 2 行目", "\nF,G,H,I,J"},
+      {"x,F,G,H,I,J\r\n\r\nx,K,L,M,N,O\r\n", "1", "battle.csv の 2 行目", "\nF,G,H,I,J"},
+      {"x,F,G,H,I\r\n", "5", "battle.csv の 1 行目", ""},
   };
-  for (const auto& [text, index] : files) {
-    folder.Write("battle.csv", text);
+  form->Dialogs->ConfirmAnswer = true;
+  for (const Case& c : cases) {
+    folder.Write("battle.csv", c.text);
     form->Dialogs->Errors.clear();
+    const QString memo = F()->Memo1->toPlainText();
     F()->Button27->click();
     ASSERT_EQ(form->Dialogs->Errors.size(), 1u);
-    EXPECT_TRUE(form->Dialogs->Errors[0].contains(index)) << form->Dialogs->Errors[0].toStdString();
+    const QString& error = form->Dialogs->Errors[0];
+    EXPECT_TRUE(error.startsWith(rtl::Format(rtl::msg::ListIndexError, {c.index})))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(c.line)) << error.toStdString();
     ASSERT_EQ(F()->BBook, battleBook);
     EXPECT_EQ(battleBook->Items()->Count(), 1);
-    EXPECT_EQ(F()->Memo1->toPlainText(), memo);
+    // The lines before the short one are logged, as each was taken.
+    EXPECT_EQ(F()->Memo1->toPlainText(), memo + c.logged);
   }
   // The close writes the battle book as it was.
   F()->close();
@@ -250,7 +261,8 @@ TEST_F(ToolsWindow, TreeFromTheCsvFile) {
     F()->Button30->click();
     EXPECT_EQ(TreeLines(F()->TreeView1), (QStringList{"A", "  X", "    P", "      Alpha"}));
     EXPECT_EQ(form->Dialogs->Errors,
-              std::vector<QString>{rtl::Format(rtl::msg::ListIndexError, {index})})
+              std::vector<QString>{tools::CsvLineMessage(
+                  rtl::Format(rtl::msg::ListIndexError, {index}), "chara.csv", 2, 4)})
         << line;
   }
 }
@@ -261,6 +273,7 @@ TEST_F(ToolsWindow, BattleImportReplacesTheBattleBook) {
   F()->BBook->Add(old);
   old->AddDocument("party", "OLD,1,2,3,4");
   folder.Write("battle.csv", "x,A,B,C,D,E,go first\r\nx,F,G,H,I,J,one,two\r\n");
+  form->Dialogs->ConfirmAnswer = true;
   F()->Button27->click();
   ASSERT_TRUE(form->Dialogs->Errors.empty());
   records::TBook* book = F()->BBook;

@@ -177,25 +177,53 @@ TEST(BattleImport, FormationAndRemarksFromFields) {
   EXPECT_EQ(RecordAt(book, 3)->Owner(), built.get());
 }
 
-TEST(BattleImport, AShortLineStopsTheBuildBeforeAnythingIsLogged) {
+TEST(BattleImport, EachFormationIsLoggedBeforeItsRecordAndAShortLineKeepsTheLogBeforeIt) {
   struct Case {
-    std::vector<const char*> lines;
-    const char* index;  // of the first missing field of the first short line
+    const char* text;
+    QStringList logged;  // in file order
+    qint64 line;         // of the first short line, counting from 1
+    const char* index;   // of its first missing field
   } cases[] = {
-      {{"x,A,B,C,D,E", "x,A,B,C,D"}, "(5)"},
-      {{"x,A,B,C,D,E", "", "x,A,B,C,D,E"}, "(1)"},
-      {{"x,A,B,C,D,E", "x,A,B"}, "(3)"},
+      {"x,A,B,C,D,E\r\nx,F,G,H,I,J\r\nx,A,B,C,D\r\n", {"A,B,C,D,E", "F,G,H,I,J"}, 3, "5"},
+      {"x,A,B,C,D,E\r\n\r\nx,F,G,H,I,J\r\n", {"A,B,C,D,E"}, 2, "1"},
+      {"x,A,B\nx,F,G,H,I,J\n", {}, 1, "3"},
   };
   for (const Case& c : cases) {
     QStringList log;
+    rtl::TCsvLines lines(QString::fromUtf8(c.text));
     try {
-      tools::BuildBattleDatabase(LinesOf(c.lines), [&](const QString& s) { log << s; });
-      ADD_FAILURE() << c.index;
+      tools::AtCsvLine("battle.csv", lines, tools::kBattleCsvFields, [&] {
+        tools::BuildBattleDatabase(lines, [&](const QString& s) { log << s; });
+      });
+      ADD_FAILURE() << c.text;
     } catch (const rtl::EListError& e) {
-      EXPECT_TRUE(e.Message().contains(c.index)) << e.Message().toStdString();
+      // The platform's message first, then where and what to do.
+      EXPECT_TRUE(e.Message().startsWith(rtl::Format(rtl::msg::ListIndexError, {c.index})))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QString("battle.csv の %1 行目").arg(c.line)))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("6 個以上")) << e.Message().toStdString();
     }
-    EXPECT_TRUE(log.isEmpty()) << c.index;
+    EXPECT_EQ(log, c.logged) << c.text;
   }
+}
+
+TEST(CsvLines, AShortCharacterLineIsNamedWithItsFileAndLine) {
+  rtl::TCsvLines lines(QStringLiteral("A,X,P,Alpha\rA,X,Q,Beta\nA,X\r\n"));
+  records::TRefItem* found = nullptr;
+  try {
+    tools::AtCsvLine("chara.csv", lines, tools::kCharaCsvFields,
+                     [&] { tools::BuildCharaDatabase(lines, nullptr, found); });
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::EListError& e) {
+    EXPECT_EQ(e.Message(), tools::CsvLineMessage(rtl::Format(rtl::msg::ListIndexError, {"2"}),
+                                                 "chara.csv", 3, 4));
+    EXPECT_TRUE(e.Message().contains("chara.csv の 3 行目")) << e.Message().toStdString();
+  }
+  // Other errors pass unchanged.
+  EXPECT_THROW(
+      tools::AtCsvLine("chara.csv", lines, 4, [] { throw rtl::ERangeError(QStringLiteral("x")); }),
+      rtl::ERangeError);
 }
 
 TEST(RenumberedCopy, KeepsOnlyFormationRemarksAndScreenshot) {
@@ -359,7 +387,7 @@ TEST(CsvBuilds, AThrowingProgressReportLeavesNoBuiltRecordBehind) {
   EXPECT_THROW(tools::BuildBattleDatabase(
                    lines, [&](const QString& s) { log << s; }, abandon),
                Abandoned);
-  EXPECT_TRUE(log.isEmpty());
+  EXPECT_EQ(log, (QStringList{"A,B,C,D,E", "F,G,H,I,J"}));
   TRefItem* found = nullptr;
   EXPECT_THROW(tools::BuildCharaDatabase(lines, nullptr, found, abandon), Abandoned);
 }

@@ -70,7 +70,9 @@ TEST(MemoryLimit, ABattleImportOutOfMemoryEndsInItsMessageWithTheBookAsItWas) {
     } catch (const rtl::EOutOfMemory& e) {
       if (e.Message() != tools::OutOfMemoryMessage("battle.csv")) return 2;
     }
-    if (logged != 0 || container.FindComponent("Book_ID2") != book) return 3;
+    // Each formation is logged as its line is taken: those before the limit.
+    if (logged == 0 || logged >= 300000) return 3;
+    if (container.FindComponent("Book_ID2") != book) return 5;
     return book->Items()->Count() == 1 && book->Items()->Items(0) == kept ? 0 : 4;
   });
   EXPECT_EQ(code, 0);

@@ -325,6 +325,17 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void DmfOpenDialogExecute(QObject* Sender);
   // Shows the screenshot stored with a battle (a BMP file image; empty bytes: no picture).
   void ShowStoredScreenshot(const QByteArray& bytes);
+  // Whether Image4 still shows the stored screenshot shown last, as shown or as
+  // "サイズ調整" redrew it from that screenshot.
+  bool ShowsStoredScreenshot() const;
+  // Redraws Image4 from the stored screenshot shown last, scaled by LRate.
+  void RedrawStoredScreenshot(double LRate);
+  // A notice of the program in Memo2, in place of its text or as a new line;
+  // recording leaves such lines out of the remarks.
+  void ShowMemo2Notice(const QString& text);
+  void AppendMemo2Notice(const QString& line);
+  // Words to be recorded in Memo2, in place of its text.
+  void ShowRemarks(const QString& text);
 
   // ------------------------------------------------- screenshots (app/VeldaUnit1Analysis.cpp)
   void Button25Click(QObject* Sender);
@@ -343,6 +354,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void TellRejectedParas(const QStringList& CharaNames);
   bool CopyImageTo(TImageControl* LImage1);
   bool ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate);
+  // The same with the picture to redraw from given as such.
+  bool ImageSizeChange(TImageControl* LImage1, const rtl::TBitmap& source, double LRate);
   // What the opponent's and the attack screenshot's paste buttons do, with this
   // picture in place of the clipboard's; a null image stands for no bitmap.
   void PasteTekiImage(const QImage& image);
@@ -469,6 +482,12 @@ class TForm1 : public QWidget, public rtl::TComponent {
   std::optional<QRect> FTekiCut;
   // The battle Button24 deleted last, for the undo.
   std::shared_ptr<battles::TDeletedBattle> FDeletedBattle;
+  // The lines of Memo2 that the program wrote itself.
+  battles::TProgramLines FMemo2Notices;
+  // The stored screenshot last shown in Image4, and the cache key of the
+  // picture Image4 showed of it.
+  rtl::TBitmap FStoredScreenshot;
+  qint64 FStoredScreenshotKey = 0;
   bool FManagementMode = false;
   TDatabaseState FCharaState;
   TDatabaseState FPartyState;

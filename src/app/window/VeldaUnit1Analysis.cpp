@@ -79,11 +79,18 @@ class TTekiControls final : public analysis::TTekiImages {
 };
 
 // Measures the icon strip of the attack screenshot and redraws it from its
-// hidden copy so that the strip gets the target width.
+// hidden copy so that the strip gets the target width. A stored screenshot that
+// a search shows is redrawn from itself: the hidden copy holds another one, or
+// nothing, and recording would store that in its place.
 void AdjustMikataSize(TForm1& form) {
   TImageControl* const work = form.Image4;
+  const bool stored = form.ShowsStoredScreenshot();
   const qint32 d = analysis::ScanStripEdges(work->EditPicture(), work->width(), true).Width();
-  form.ImageSizeChange(work, form.Image5, double(analysis::kMikataStripWidth) / d);
+  const double LRate = analysis::StripRate(analysis::kMikataStripWidth, d);
+  if (stored)
+    form.RedrawStoredScreenshot(LRate);
+  else
+    form.ImageSizeChange(work, form.Image5, LRate);
 }
 
 void Zoom(TForm1& form, QSlider* bar, QLabel* label, TImageControl* work, TImageControl* copy) {
@@ -116,8 +123,12 @@ void TForm1::Button28Click(QObject*) { PasteMikataImage(ClipboardBitmap()); }
 void TForm1::Button29Click(QObject*) { Image4->ClearPicture(); }
 
 bool TForm1::ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate) {
+  return ImageSizeChange(LImage1, LImage2->Picture(), LRate);
+}
+
+bool TForm1::ImageSizeChange(TImageControl* LImage1, const rtl::TBitmap& source, double LRate) {
   LImage1->ClearPicture();
-  analysis::TScaledPicture scaled = analysis::ScaledPicture(LImage2->Picture(), LRate);
+  analysis::TScaledPicture scaled = analysis::ScaledPicture(source, LRate);
   LImage1->resize(std::max(scaled.LWidth, 0), std::max(scaled.LHeight, 0));
   LImage1->SetPicture(std::move(scaled.Picture));
   return true;

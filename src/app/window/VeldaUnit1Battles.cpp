@@ -29,6 +29,14 @@ namespace {
 const QString kParty = QStringLiteral("party");
 const QString kCharaName = QStringLiteral("CharaName");
 
+QString EmptyScreenshotQuestion(const QString& formation) {
+  return rtl::Format(
+      "編成 %1 には攻め編成の画像が保存されていますが、いまの攻め編成画像は空です。"
+      "画像を消して登録しますか？\n\n"
+      "「いいえ」を選ぶと、保存されている画像を残して備考を登録します。",
+      {formation});
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ formation slots
@@ -57,9 +65,7 @@ void TForm1::Button7Click(QObject*) { Panel5->clear(); }
 
 void TForm1::Button8Click(QObject*) { Label4->setText(battles::FormationText(SlotCaptions())); }
 
-void TForm1::Button9Click(QObject*) {
-  Memo2->setPlainText(MemoText(battles::FormationText(SlotCaptions())));
-}
+void TForm1::Button9Click(QObject*) { ShowRemarks(battles::FormationText(SlotCaptions())); }
 
 void TForm1::PasteSelection(int start) {
   const QString selection = battles::SelectionText(Memo3->SelectedText());
@@ -118,6 +124,34 @@ void TForm1::ReadBattleDB() {
 
 void TForm1::ShowStoredScreenshot(const QByteArray& bytes) {
   Image4->SetPicture(rtl::DecodeStoredPicture(bytes));
+  FStoredScreenshot = Image4->Picture();
+  FStoredScreenshotKey = FStoredScreenshot.Image().cacheKey();
+}
+
+bool TForm1::ShowsStoredScreenshot() const {
+  // A paste, a clear, a zoom or a mark gives Image4 another picture, with another key.
+  return !FStoredScreenshot.Empty() && Image4->Picture().Image().cacheKey() == FStoredScreenshotKey;
+}
+
+void TForm1::RedrawStoredScreenshot(double LRate) {
+  ImageSizeChange(Image4, FStoredScreenshot, LRate);
+  FStoredScreenshotKey = Image4->Picture().Image().cacheKey();
+}
+
+void TForm1::ShowMemo2Notice(const QString& text) {
+  Memo2->setPlainText(text);
+  FMemo2Notices.Clear();
+  FMemo2Notices.Add(text);
+}
+
+void TForm1::AppendMemo2Notice(const QString& line) {
+  Memo2->AppendLine(line);
+  FMemo2Notices.Add(line);
+}
+
+void TForm1::ShowRemarks(const QString& text) {
+  Memo2->setPlainText(MemoText(text));
+  FMemo2Notices.Clear();
 }
 
 void TForm1::SearchPartyExecute(QObject*) {
@@ -126,19 +160,14 @@ void TForm1::SearchPartyExecute(QObject*) {
   Image4->ClearPicture();
   if (!result.exact) {
     Memo3->setPlainText(MemoText(result.lines.join(u'\n')));
-    Memo2->clear();
+    ShowRemarks(QString());
     return;
   }
-  Memo2->setPlainText(QStringLiteral("該当なし"));
+  ShowMemo2Notice(QStringLiteral("該当なし"));
   Memo3->clear();
   if (result.hit < 0) return;
-  Memo2->setPlainText(MemoText(result.remarks));
-  if (auto* record = dynamic_cast<records::TRefItem*>(
-          BBook ? BBook->FindChildByText(kParty, formation) : nullptr)) {
-    rtl::TMemoryStream stream;
-    record->GetRichTextByName(QStringLiteral("PartyImage"), stream);
-    ShowStoredScreenshot(stream.Bytes());
-  }
+  ShowRemarks(result.remarks);
+  if (BBook) ShowStoredScreenshot(battles::StoredScreenshot(*BBook, formation));
 }
 
 void TForm1::Button13Click(QObject* Sender) { SearchPartyExecute(Sender); }
@@ -152,15 +181,23 @@ void TForm1::UpDateDBExecute(QObject*) {
     return;
   }
   if (!BBook || !PartyContainer) return;
-  battles::RecordBattle(*BBook, *PartyContainer, Label4->text(), Memo2->WholeText(),
-                        Image4->Picture().SaveToBytes());
+  const QString formation = Label4->text();
+  QByteArray screenshot = Image4->Picture().SaveToBytes();
+  if (screenshot.isEmpty()) {
+    // An empty screenshot over a stored one is most likely a slip.
+    QByteArray stored = battles::StoredScreenshot(*BBook, formation);
+    if (!stored.isEmpty() && !Dialogs().Confirm(this, EmptyScreenshotQuestion(formation)))
+      screenshot = std::move(stored);
+  }
+  battles::RecordBattle(*BBook, *PartyContainer, formation,
+                        FMemo2Notices.Remarks(Memo2->WholeText()), screenshot);
   ReadBattleDB();
 }
 
 void TForm1::Button12Click(QObject* Sender) { UpDateDBExecute(Sender); }
 
 void TForm1::Button24Click(QObject*) {
-  Memo2->setPlainText(QStringLiteral("該当なし"));
+  ShowMemo2Notice(QStringLiteral("該当なし"));
   Image4->ClearPicture();
   if (!BBook) return;
   std::shared_ptr<battles::TDeletedBattle> deleted =
@@ -168,22 +205,27 @@ void TForm1::Button24Click(QObject*) {
   if (!deleted) return;
   FDeletedBattle = std::move(deleted);
   UndoDelete->setEnabled(true);
-  Memo2->setPlainText(QStringLiteral("削除完了"));
+  ShowMemo2Notice(QStringLiteral("削除完了"));
   ReadBattleDB();
 }
 
 void TForm1::UndoDeleteExecute(QObject*) {
   if (!FDeletedBattle || !BBook || !PartyContainer) return;
-  records::TRefItem* record = battles::RestoreBattle(*BBook, *PartyContainer, *FDeletedBattle);
-  FDeletedBattle.reset();
+  const QString refusal = battles::RestoreRefusal(*BBook, *FDeletedBattle);
+  // Neither reason goes away later: the undo is spent either way.
+  std::shared_ptr<battles::TDeletedBattle> deleted = std::move(FDeletedBattle);
   UndoDelete->setEnabled(false);
+  if (!refusal.isEmpty()) {
+    Dialogs().ShowMessage(this, refusal);
+    return;
+  }
+  records::TRefItem* record = battles::RestoreBattle(*BBook, *PartyContainer, *deleted);
   ReadBattleDB();
   // The battle as a search shows it, so that its remarks can be edited again.
-  Label4->setText(record->GetStringByName(kParty));
-  Memo2->setPlainText(MemoText(record->GetStringByName(QStringLiteral("Bikou"))));
-  rtl::TMemoryStream stream;
-  record->GetRichTextByName(QStringLiteral("PartyImage"), stream);
-  ShowStoredScreenshot(stream.Bytes());
+  const QString formation = record->GetStringByName(kParty);
+  Label4->setText(formation);
+  ShowRemarks(record->GetStringByName(QStringLiteral("Bikou")));
+  ShowStoredScreenshot(battles::StoredScreenshot(*BBook, formation));
 }
 
 void TForm1::DmfOpenDialogExecute(QObject*) {
@@ -191,7 +233,7 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
       ChooseFile(OpenDialog1, QStringLiteral("Merge"), QString());
   if (!fileName) return;
   OpenDialog1.FileName = *fileName;
-  Memo2->AppendLine(rtl::ShownPath(*fileName, DirMark.front()));
+  AppendMemo2Notice(rtl::ShownPath(*fileName, DirMark.front()));
   if (!BBook || !PartyContainer) return;
   // Reading the other file may give way to a close; adding its records may not.
   TWork work(TWork::TOnClose::Abandon);
@@ -204,7 +246,7 @@ void TForm1::DmfOpenDialogExecute(QObject*) {
                                                records(done, total);
                                              });
   ReadBattleDB();
-  Memo2->AppendLine(QStringLiteral("編成データを") + QString::number(added) +
+  AppendMemo2Notice(QStringLiteral("編成データを") + QString::number(added) +
                     QStringLiteral(" 件追加"));
 }
 

@@ -315,9 +315,11 @@ void TForm1::AddExampleItem(QObject* Sender) {
   tools::WithinMemory(kCharaCsv, [&] {
     rtl::TCsvLines lines(rtl::ReadTextFile(csv));
     TProgress progress(this, kCharaCsv, TProgress::TUnit::Lines, lines.Count());
-    tools::ImportCharaNames(
-        lines, *book, *CharaContainer, [&names](const QString& name) { names.Add(name); },
-        progress.Reporter(TProgress::TUnit::Lines));
+    tools::AtCsvLine(kCharaCsv, lines, tools::kCharaCsvFields, [&] {
+      tools::ImportCharaNames(
+          lines, *book, *CharaContainer, [&names](const QString& name) { names.Add(name); },
+          progress.Reporter(TProgress::TUnit::Lines));
+    });
   });
 }
 
