@@ -35,24 +35,26 @@ TEST_P(WrongCommandLine, NamesWhatIsWrongThenShowsTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLine,
     ::testing::Values(
-        CommandLineCase{
-            "recognize_nothing", "recognize", {}, "velda-recognize: no SCREENSHOT given"},
+        CommandLineCase{"recognize_nothing",
+                        "recognize",
+                        {},
+                        "velda-recognize: 画像ファイルが指定されていません"},
         CommandLineCase{"recognize_data_only",
                         "recognize",
                         {"--data", "folder"},
-                        "velda-recognize: no SCREENSHOT given"},
+                        "velda-recognize: 画像ファイルが指定されていません"},
         CommandLineCase{"recognize_data_without_folder",
                         "recognize",
                         {"x.png", "--data"},
-                        "velda-recognize: --data needs a FOLDER"},
+                        "velda-recognize: --data の後にフォルダーを指定してください"},
         CommandLineCase{"recognize_unknown_option",
                         "recognize",
                         {"--frobnicate", "x.png"},
-                        "velda-recognize: unknown option --frobnicate"},
+                        "velda-recognize: 不明なオプションです: --frobnicate"},
         CommandLineCase{"recognize_unknown_option_before_help",
                         "recognize",
                         {"--frobnicate", "--help"},
-                        "velda-recognize: unknown option --frobnicate"},
+                        "velda-recognize: 不明なオプションです: --frobnicate"},
         CommandLineCase{"db_nothing", "db", {}, "velda-db: no command given"},
         CommandLineCase{"db_unknown_option", "db", {"--json"}, "velda-db: unknown option --json"},
         CommandLineCase{"db_option_after_command",
@@ -68,21 +70,31 @@ INSTANTIATE_TEST_SUITE_P(
             "db_check_without_file", "db", {"check"}, "velda-db: check takes at least one FILE"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct HelpCase {
+  QString which;
+  QString usage;   // how the usage begins
+  QString status;  // the heading of the exit statuses
+  QStringList options;
+};
+
 TEST(CommandLinePrograms, HelpListsEveryOptionAndTheExitStatuses) {
-  const std::pair<QString, QStringList> programs[] = {
-      {"recognize", {"--data FOLDER", "--params", "--json", "--help", "--"}},
-      {"db", {"dump FILE", "check FILE...", "--help"}}};
-  for (const auto& [which, options] : programs) {
-    const QString name = "velda-" + which;
-    SCOPED_TRACE(name.toStdString());
-    const clitest::TRun help = clitest::Run(ProgramPath(which), {"--help"});
+  const HelpCase programs[] = {
+      {"recognize",
+       "使い方: velda-recognize ",
+       "終了ステータス:",
+       {"--data フォルダー", "--params", "--json", "--help", "--"}},
+      {"db", "usage: velda-db ", "exit status:", {"dump FILE", "check FILE...", "--help"}}};
+  for (const HelpCase& c : programs) {
+    SCOPED_TRACE(c.which.toStdString());
+    const clitest::TRun help = clitest::Run(ProgramPath(c.which), {"--help"});
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.startsWith("usage: " + name + " ")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.startsWith(c.usage)) << help.Out.toStdString();
     EXPECT_TRUE(help.Out.endsWith("\n"));
     EXPECT_EQ(help.Err, "");
-    for (const QString& option : options)
+    for (const QString& option : c.options)
       EXPECT_TRUE(help.Out.contains("\n  " + option + " ")) << option.toStdString();
-    const QString status = help.Out.mid(help.Out.indexOf("exit status:"));
+    const QString status = help.Out.mid(help.Out.indexOf(c.status));
+    ASSERT_TRUE(help.Out.contains(c.status));
     for (const char* code : {"0 ", "1 ", "2 "}) EXPECT_TRUE(status.contains(code)) << code;
   }
 }
