@@ -5,7 +5,7 @@ JOBS     ?= $(shell nproc)
 FUZZ_RUNS ?= 20000
 ARGS     ?=
 
-.PHONY: all deps build test run fuzz bench clean windows windows-test
+.PHONY: all deps build test run fuzz bench guide clean windows windows-test
 
 all: build
 
@@ -32,6 +32,10 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bench/velda-bench
+
+# The players' guide's screenshots (docs/guide/*.png) from the real window on the demo data.
+guide: build
+	@scripts/guide-screenshots.sh $(BUILD)
 
 # Windows build, cross-compiled here (scripts/windows/); the tests run under Wine.
 windows:

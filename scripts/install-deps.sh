@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, and only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
-          clang libclang-rt-14-dev qt6-translations-l10n librsvg2-bin python3)
+          clang libclang-rt-14-dev qt6-translations-l10n librsvg2-bin python3 xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows build as dist/Velda-windows-x64.zip: one folder with the three programs,
 # the Qt and compiler runtime DLLs, the Qt plugins they load, Qt's Japanese texts
-# (translations\qtbase_ja.qm, installed by the build), the demo data and README.txt.
+# (translations\qtbase_ja.qm, installed by the build), the demo data, README.txt and the players'
+# guide (guide.md with its screenshots in guide\, from docs/).
 # Nothing to install: unzip and start VeldaProject1.exe.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
@@ -17,6 +18,10 @@ for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvista
   cp "$QT_WIN/plugins/$plugin" "$stage/$plugin"
 done
 "$TRIPLE-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+# The guide as the repository has it: its pictures are taken by `make guide`.
+cp "$REPO/docs/guide.md" "$stage/guide.md"
+mkdir -p "$stage/guide"
+cp "$REPO"/docs/guide/*.png "$stage/guide/"
 # README.txt: UTF-8 with a byte-order mark and CR LF, which every Notepad opens correctly. The
 # size is the folder's; the start time is the one screenshots.sh measured last, and the line is
 # left out when nothing was measured.

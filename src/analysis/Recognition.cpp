@@ -24,7 +24,9 @@ bool DarkAt(const rtl::TBitmap& shot, qint32 x, qint32 y) {
 }  // namespace
 
 QString TooSmallShotMessage() {
-  return QStringLiteral("相手編成の画像が貼り付けられていないか、小さすぎるため解析できません");
+  return QStringLiteral(
+      "相手編成の画像が小さすぎるため解析できません。5つのアイコンの列全体が入った画像を"
+      "貼り付けてください");
 }
 
 QString RejectedParaMessage(const QString& CharaName) {
@@ -83,9 +85,9 @@ qint32 ScaledExtent(qint32 extent, double LRate) {
 }
 
 qint32 ScanLeftEdge(rtl::TBitmap& shot) {
-  qint32 Lx = 51;
+  qint32 Lx = kFallbackEdge;
   for (qint32 y = 30; y <= 40; ++y) {
-    Lx = 51;
+    Lx = kFallbackEdge;
     for (qint32 x = 0; x <= 50; ++x) {
       if (!DarkAt(std::as_const(shot), x, y)) continue;
       Mark(shot, x, y);
@@ -96,17 +98,17 @@ qint32 ScanLeftEdge(rtl::TBitmap& shot) {
   return Lx;
 }
 
-qint32 ScanTopEdge(rtl::TBitmap& shot) {
+qint32 ScanTopEdge(rtl::TBitmap& shot, bool mark) {
   int counter = 0;
   for (qint32 y = 0; y <= 50; ++y) {
     for (qint32 x = 155; x <= 165; ++x) {
       if (!DarkAt(std::as_const(shot), x, y)) continue;
-      Mark(shot, x, y);
+      if (mark) Mark(shot, x, y);
       ++counter;
     }
     if (counter > 10) return y;
   }
-  return 51;
+  return kFallbackEdge;
 }
 
 std::array<qint32, 4> WakuListFromBorders(const TBorderList& borders) {
@@ -122,8 +124,7 @@ std::array<qint32, 4> WakuListFromBorders(const TBorderList& borders) {
 }
 
 TIconRow LocateIconRow(rtl::TBitmap& shot) {
-  if (shot.Width() < kMinRecognitionWidth || shot.Height() < kMinRecognitionHeight)
-    throw ERecognitionError(TooSmallShotMessage());
+  if (shot.Width() < kMinRecognitionWidth) throw ERecognitionError(TooSmallShotMessage());
   TIconRow row;
   row.Lx = ScanLeftEdge(shot);
   row.Ly = ScanTopEdge(shot);
@@ -158,6 +159,7 @@ TFormationMatch RecognizeFormation(rtl::TBitmap& shot, const TParaBook& book,
   TFormationMatch formation;
   formation.Row = LocateIconRow(shot);
   const TIconRow& row = formation.Row;
+  formation.NoIconRow = row.Ly == kFallbackEdge;
   const std::array<qint32, 5> offsets = {0, row.WakuList[0], row.WakuList[1], row.WakuList[2],
                                          row.WakuList[3]};
   for (int call = 0; call < 5; ++call) {

@@ -16,11 +16,12 @@
 
 namespace analysis {
 
-// A screenshot that the scans cannot read: none, or too small.
+// A screenshot that the scans cannot read: none, too short or too narrow.
 class ERecognitionError : public rtl::Exception {
  public:
   using Exception::Exception;
 };
+// Too narrow, or measured without width.
 QString TooSmallShotMessage();
 // The log line for a character whose parameter text is not a list of integers:
 // such a record is left out of the match instead of stopping it.
@@ -32,9 +33,10 @@ QString RejectedParaNotice(const QStringList& CharaNames);
 inline constexpr double kLLimit = 0.95;
 inline bool AcceptsCorrel(double LCorrel) { return LCorrel > kLLimit; }
 
-// The top-edge scan reads columns 155 to 165 of rows 0 to 50.
+// The top-edge scan reads columns 155 to 165; a narrower picture is refused.
 inline constexpr int kMinRecognitionWidth = 166;
-inline constexpr int kMinRecognitionHeight = 51;
+// The left and top edge when the scans find none.
+inline constexpr qint32 kFallbackEdge = 51;
 // The size adjustment's scans read rows 30 to 40 and the last 50 columns.
 inline constexpr int kMinMeasureHeight = 41;
 inline constexpr int kMinMeasureWidth = 50;
@@ -89,14 +91,16 @@ struct TIconRow {
 // marked), or 51.
 qint32 ScanLeftEdge(rtl::TBitmap& shot);
 // First row after which more than ten dark pixels of columns 155 to 165 have
-// been marked, or 51.
-qint32 ScanTopEdge(rtl::TBitmap& shot);
+// been marked (with mark set), or 51. A row missing before that raises the
+// row-index error.
+qint32 ScanTopEdge(rtl::TBitmap& shot, bool mark = true);
 // The ends of the first four borders that span at least three columns and start
 // after index 40; the fallback offsets when there are fewer than four.
 std::array<qint32, 4> WakuListFromBorders(const TBorderList& borders);
 // Both edge scans and the red column profile right of Lx and below Ly. A
-// screenshot below kMinRecognitionWidth x kMinRecognitionHeight raises
-// ERecognitionError before anything is marked.
+// screenshot narrower than kMinRecognitionWidth raises ERecognitionError before
+// anything is marked; one too short for the scans fails at its first missing
+// row with the row-index error, after marking the rows before it.
 TIconRow LocateIconRow(rtl::TBitmap& shot);
 
 struct TIconMatch {
@@ -113,6 +117,9 @@ TIconMatch MatchIcon(const rtl::TBitmap& shot, qint32 LWidth, qint32 LHeight, qi
 struct TFormationMatch {
   TIconRow Row;
   std::array<TIconMatch, 5> Icons;  // leftmost first
+  // The scans found no icon row near the top and went on with the fallback
+  // edges: the names are most likely "未登録" (NoIconRowMessage tells why).
+  bool NoIconRow = false;
 };
 
 // Called after each of the five matches, in order (call 0 is the leftmost icon).

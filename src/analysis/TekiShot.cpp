@@ -10,6 +10,23 @@ namespace analysis {
 namespace {
 
 [[noreturn]] void RefuseShot() { throw ERecognitionError(TooSmallShotMessage()); }
+[[noreturn]] void RefuseShortShot() { throw ERecognitionError(ShortShotMessage()); }
+
+// Whether the recognition's edge scans can read the adjusted picture: the left
+// edge reads rows 30 to 40, the top edge rows 0 to 50 until more than ten dark
+// pixels are counted. Marks only blacken dark pixels, so a dry run decides
+// as the marking scans will.
+bool EdgeScansRead(const rtl::TBitmap& adjusted) {
+  if (adjusted.Height() < kMinMeasureHeight) return false;
+  if (adjusted.Height() > 50) return true;
+  rtl::TBitmap probe(adjusted);
+  try {
+    ScanTopEdge(probe, false);
+  } catch (const rtl::EInvalidGraphicOperation&) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -27,6 +44,13 @@ QString EnormousScaleMessage() {
 QString NoIconRowMessage() {
   return QStringLiteral(
       "画像の上端近くにアイコンの列が見つかりません（枠の外側に余白や別の画面があります）");
+}
+
+QString ShortShotMessage() {
+  return rtl::ScanLineErrorMessage() +
+         QStringLiteral(
+             "\n相手編成の画像が貼り付けられていないか、高さが足りないため解析できま"
+             "せん。5つのアイコンが上下とも欠けずに入った画像を貼り付けてください");
 }
 
 QSize ScaledSize(const rtl::TBitmap& source, double LRate) {
@@ -48,20 +72,27 @@ TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate) {
   return scaled;
 }
 
-void CheckTekiShot(const TTekiImages& images) {
+bool CheckTekiShot(const TTekiImages& images) {
   const rtl::TBitmap& shot = images.Picture();
   const qint32 W = images.ControlWidth();
-  if (shot.Empty() || shot.Height() < kMinMeasureHeight || W < kMinMeasureWidth) RefuseShot();
+  if (shot.Empty() || shot.Height() < kMinMeasureHeight) RefuseShortShot();
+  if (W < kMinMeasureWidth) RefuseShot();
   rtl::TBitmap probe(shot);  // shares the pixels; the dry run marks nothing
   const TStripEdges edges = ScanStripEdges(probe, W, false);
-  // Narrower than both scans, the fallback edges cross: too small, as before.
-  if (edges.Hits == 0 && W > 2 * kMinMeasureWidth + 2) throw ENoIconRowError(NoIconRowMessage());
   const qint32 d = edges.Width();
   if (d <= 0) RefuseShot();
-  const QSize size = WithinTekiBand(d)
-                         ? QSize(shot.Width(), shot.Height())
-                         : ScaledSize(images.PastedCopy(), StripRate(kTekiStripWidth, d));
-  if (size.width() < kMinRecognitionWidth || size.height() < kMinRecognitionHeight) RefuseShot();
+  if (WithinTekiBand(d)) {
+    if (shot.Width() < kMinRecognitionWidth) RefuseShot();
+    if (!EdgeScansRead(shot)) RefuseShortShot();
+  } else {
+    const double LRate = StripRate(kTekiStripWidth, d);
+    const QSize size = ScaledSize(images.PastedCopy(), LRate);
+    if (size.width() < kMinRecognitionWidth) RefuseShot();
+    // Only a short result needs the redraw to tell.
+    if (size.height() <= 50 && !EdgeScansRead(ScaledPicture(images.PastedCopy(), LRate).Picture))
+      RefuseShortShot();
+  }
+  return edges.Hits > 0;
 }
 
 void AdjustTekiShot(TTekiImages& images) {
@@ -70,16 +101,19 @@ void AdjustTekiShot(TTekiImages& images) {
   images.Redraw(StripRate(kTekiStripWidth, d));
 }
 
-void PrepareTekiShot(TTekiImages& images) {
-  CheckTekiShot(images);
+bool PrepareTekiShot(TTekiImages& images) {
+  const bool edgesFound = CheckTekiShot(images);
   AdjustTekiShot(images);
   images.Adjusted();
+  return edgesFound;
 }
 
 TFormationMatch RecognizeTekiShot(TTekiImages& images, std::span<const TParaCandidate> candidates,
                                   const TIconSink& onIcon) {
-  PrepareTekiShot(images);
-  return RecognizeFormation(images.EditPicture(), candidates, onIcon);
+  const bool edgesFound = PrepareTekiShot(images);
+  TFormationMatch formation = RecognizeFormation(images.EditPicture(), candidates, onIcon);
+  formation.NoIconRow = formation.NoIconRow || !edgesFound;
+  return formation;
 }
 
 QString SlotCaption(const TParaMatch& match) {

@@ -67,26 +67,28 @@ TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate);
 QSize ScaledSize(const rtl::TBitmap& source, double LRate);
 QString EnormousScaleMessage();
 
-// A picture large enough to measure in which the size adjustment's scans find
-// no dark pixel at all: the icon row is not where a formation strip has it.
-class ENoIconRowError : public ERecognitionError {
- public:
-  using ERecognitionError::ERecognitionError;
-};
+// Why the names are most likely "未登録" when the scans found no icon row near
+// the top: the recognition went on with the fallback edges.
 QString NoIconRowMessage();
+// A picture too short for the scans: the row-index error where the scans fail,
+// then what the player can do.
+QString ShortShotMessage();
 
 // Refuses with ERecognitionError, before anything is marked or redrawn, a
-// screenshot that the size adjustment cannot measure or that would leave the
-// working image too small for the edge scans (TooSmallShotMessage), or whose
-// adjustment would need an enormous picture (EnormousScaleMessage); with
-// ENoIconRowError one wider than both scans in which they find nothing.
-void CheckTekiShot(const TTekiImages& images);
+// screenshot on which the scans would fail: none or too short (ShortShotMessage,
+// where the size adjustment or the edge scans of the adjusted picture would
+// reach a missing row), too narrow or measured without width
+// (TooSmallShotMessage), or one whose adjustment would need an enormous picture
+// (EnormousScaleMessage). Returns false when the size adjustment's scans find no
+// dark pixel at all in a picture wider than both: the fallback edges are used.
+bool CheckTekiShot(const TTekiImages& images);
 // Measures the icon strip of the working image (marking what the scans find)
 // and, unless the width lies in the band, redraws it at kTekiStripWidth / d.
 void AdjustTekiShot(TTekiImages& images);
-// The refusal check, the size adjustment, then Adjusted().
-void PrepareTekiShot(TTekiImages& images);
-// PrepareTekiShot, then the recognition of the working image.
+// The refusal check, the size adjustment, then Adjusted(); the check's result.
+bool PrepareTekiShot(TTekiImages& images);
+// PrepareTekiShot, then the recognition of the working image; NoIconRow also
+// when the size adjustment found no dark pixel.
 TFormationMatch RecognizeTekiShot(TTekiImages& images, std::span<const TParaCandidate> candidates,
                                   const TIconSink& onIcon = {});
 

@@ -91,9 +91,15 @@ TShotResult RecognizeFile(const QString& file, const TDatabases& databases) {
     result.Coefficients[slot] = icon.Match.BestCorrel;
     result.Params[slot] = analysis::FormatGazouPara(icon.Features);
   }
+  result.NoIconRow = formation.NoIconRow;
   result.Formation = battles::FormationText(captions);
   result.Search = battles::SearchFormation(databases.Index, result.Formation);
   return result;
+}
+
+QString NoIconRowText() {
+  return analysis::NoIconRowMessage() +
+         QStringLiteral("。5つのアイコンの列だけを切り取った画像で試してください");
 }
 
 QString ResultText(const TShotResult& result, bool params) {
@@ -119,6 +125,7 @@ QString ResultText(const TShotResult& result, bool params) {
         lines << (j == 0 ? indent : indent + kIndent) + entry[j];
     }
   }
+  if (result.NoIconRow) lines << kIndent + QStringLiteral("注意: ") + NoIconRowText();
   if (params)
     for (int k = 0; k < 5; ++k)
       lines << kIndent + QStringLiteral("パラメータ%1: %2").arg(k + 1).arg(result.Params[k]);
@@ -140,7 +147,9 @@ QJsonObject ResultJson(const TShotResult& result, bool params) {
                     QJsonObject{{QStringLiteral("exact"), search.exact},
                                 {QStringLiteral("hit"), search.exact && search.hit >= 0},
                                 {QStringLiteral("remarks"), search.remarks},
-                                {QStringLiteral("partial"), QJsonArray::fromStringList(partial)}}}};
+                                {QStringLiteral("partial"), QJsonArray::fromStringList(partial)}}},
+                   {QStringLiteral("iconRowFound"), !result.NoIconRow}};
+  if (result.NoIconRow) json.insert(QStringLiteral("note"), NoIconRowText());
   if (params) {
     QJsonArray texts;
     for (const QString& text : result.Params) texts.append(text);

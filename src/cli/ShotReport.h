@@ -35,7 +35,12 @@ struct TShotResult {
   std::array<QString, 5> Params;
   QString Formation;
   battles::SearchResult Search;
+  // No icon row near the top: the fallback edges were used (NoIconRowText).
+  bool NoIconRow = false;
 };
+
+// Why the names of a result with NoIconRow are most likely "未登録", and what to do.
+QString NoIconRowText();
 
 // Reads the image file and does what the window does with a pasted screenshot:
 // refusal, size adjustment, recognition, formation text and search. A file that
@@ -46,11 +51,12 @@ TShotResult RecognizeFile(const QString& file, const TDatabases& databases);
 QString FileErrorText(const QString& file, const QString& reason);
 
 // Slot lines with the coefficient as the management mode's Label7 shows it
-// (truncated to four decimals), the formation, the search result and, when
-// asked, the five parameter texts.
+// (truncated to four decimals), the formation, the search result, the note of
+// NoIconRowText when it applies and, when asked, the five parameter texts.
 QString ResultText(const TShotResult& result, bool params);
 // {"file", "slots": [{"name", "coefficient"}...], "formation",
-//  "search": {"exact", "hit", "remarks", "partial": [...]}, "params" (when asked)}
+//  "search": {"exact", "hit", "remarks", "partial": [...]}, "iconRowFound",
+//  "note" (NoIconRowText, when no icon row was found), "params" (when asked)}
 QJsonObject ResultJson(const TShotResult& result, bool params);
 
 }  // namespace cli

@@ -102,7 +102,7 @@ const QString kUsage = QStringLiteral(
     "                     （理由は標準エラー出力へ）\n"
     "  --help             この説明を表示します\n"
     "\n"
-    "終了コード: 0 完了、1 読み込めないファイルがあった、2 コマンドラインの誤り");
+    "終了ステータス: 0 完了、1 読み込めないファイルがあった、2 コマンドラインの誤り");
 
 // A wrong command line: what is wrong, then the usage, on standard error.
 int WrongCommandLine(const QString& what) {
@@ -121,14 +121,14 @@ QString CommandLineFault(const QStringList& args) {
   if (args.isEmpty()) return QStringLiteral("コマンドがありません");
   for (const QString& arg : args)
     if (arg.startsWith(u'-') && arg != QLatin1String("--help"))
-      return QStringLiteral("知らないオプションです: ") + arg;
+      return QStringLiteral("不明なオプションです: ") + arg;
   if (args[0] == QLatin1String("dump"))
     return QStringLiteral("dump にはファイルを一つだけ指定してください");
   if (args[0] == QLatin1String("check"))
     return QStringLiteral("check にはファイルを一つ以上指定してください");
   if (args[0] == QLatin1String("--help"))
     return QStringLiteral("--help のあとには何も指定できません");
-  return QStringLiteral("知らないコマンドです: ") + args[0];
+  return QStringLiteral("不明なコマンドです: ") + args[0];
 }
 
 }  // namespace

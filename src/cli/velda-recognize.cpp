@@ -2,7 +2,8 @@
 // the formations up, as the window does after a paste, without showing one.
 //   velda-recognize [--data FOLDER] [--params] [--json] SCREENSHOT...
 //   velda-recognize --help
-// The databases are read from FOLDER, by default the program's own folder.
+// (the usage names them in Japanese, as the output is). The databases are read
+// from FOLDER, by default the program's own folder.
 // Characters whose parameters are not a list of integers are named once on
 // standard error (and under "skipped" in JSON) and left out of every match.
 // Exit status 0 when every screenshot was recognised (or with --help), 1 when a
@@ -31,17 +32,21 @@ void Write(std::FILE* stream, const QString& text) { Write(stream, text.toUtf8()
 void PrintError(const QString& text) { Write(stderr, text + u'\n'); }
 
 const QString kUsage = QStringLiteral(
-    "usage: velda-recognize [--data FOLDER] [--params] [--json] SCREENSHOT...\n"
-    "       velda-recognize --help\n"
+    "使い方: velda-recognize [--data フォルダー] [--params] [--json] 画像ファイル...\n"
+    "        velda-recognize --help\n"
     "\n"
-    "  --data FOLDER  read Chara.dfm and Party.dfm from FOLDER (default: the program's folder)\n"
-    "  --params       add the five icon parameter texts of each screenshot\n"
-    "  --json         print one JSON document instead of text\n"
-    "  --help         print this text\n"
-    "  --             every argument that follows is a screenshot\n"
+    "相手編成のスクリーンショットの画像ファイルから5体のキャラクターを認識し、\n"
+    "戦績データベースで相手編成を検索します（ウィンドウの「攻め編成 検索」と同じ結果）。\n"
     "\n"
-    "exit status: 0 every screenshot recognised, 1 a screenshot or a database could not\n"
-    "be used, 2 a wrong command line");
+    "  --data フォルダー  Chara.dfm と Party.dfm をこのフォルダーから読みます\n"
+    "                     （省略時はこのプログラムのフォルダー）\n"
+    "  --params           画像ごとに5つのアイコンのパラメーターも出力します\n"
+    "  --json             テキストの代わりに JSON 文書を1つ出力します\n"
+    "  --help             この説明を表示します\n"
+    "  --                 これ以降の引数はすべて画像ファイルとして扱います\n"
+    "\n"
+    "終了ステータス: 0 すべての画像を認識した、1 使えない画像ファイルまたはデータベースが\n"
+    "あった（理由は標準エラー出力へ）、2 コマンドラインの誤り");
 
 struct TOptions {
   QString Data;
@@ -67,15 +72,16 @@ QString ParseOptions(const QStringList& args, TOptions& options) {
     } else if (arg == QLatin1String("--help")) {
       options.Help = true;
     } else if (arg == QLatin1String("--data")) {
-      if (i + 1 == args.size()) return QStringLiteral("--data needs a FOLDER");
+      if (i + 1 == args.size()) return QStringLiteral("--data の後にフォルダーを指定してください");
       options.Data = args[++i];
     } else if (arg.startsWith(QLatin1String("--data="))) {
       options.Data = arg.mid(7);
     } else {
-      return QStringLiteral("unknown option ") + arg;
+      return QStringLiteral("不明なオプションです: ") + arg;
     }
   }
-  if (!options.Help && options.Files.isEmpty()) return QStringLiteral("no SCREENSHOT given");
+  if (!options.Help && options.Files.isEmpty())
+    return QStringLiteral("画像ファイルが指定されていません");
   return {};
 }
 
@@ -106,8 +112,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  for (const QString& name : databases.Skipped)
-    PrintError(analysis::RejectedParaMessage(name));
+  for (const QString& name : databases.Skipped) PrintError(analysis::RejectedParaMessage(name));
 
   int status = 0;
   QJsonArray results;

@@ -137,9 +137,10 @@ TBitmap::TBitmap(const QImage& image) {
   if (!image.isNull()) FImage = image.convertToFormat(QImage::Format_BGR888);
 }
 
+QString ScanLineErrorMessage() { return QString::fromUtf8(kScanLineError); }
+
 void TBitmap::CheckRow(int y) const {
-  if (y < 0 || y >= FImage.height())
-    throw EInvalidGraphicOperation(QString::fromUtf8(kScanLineError));
+  if (y < 0 || y >= FImage.height()) throw EInvalidGraphicOperation(ScanLineErrorMessage());
 }
 
 const quint8* TBitmap::ScanLine(int y) const {

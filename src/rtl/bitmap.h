@@ -16,6 +16,8 @@ class EInvalidGraphicOperation : public Exception {
  public:
   using Exception::Exception;
 };
+// The message of a row outside the bitmap.
+QString ScanLineErrorMessage();
 
 // Bytes that are not a picture the bitmap can decode.
 class EInvalidGraphic : public Exception {

@@ -118,18 +118,37 @@ TEST_P(TopEdge, StopsWhenTheCounterPassesTen) {
 INSTANTIATE_TEST_SUITE_P(Recognition, TopEdge, ::testing::ValuesIn(kTopCases),
                          [](const auto& info) { return CaseName(info); });
 
-TEST(RecognitionEdges, ShotTooSmallIsRefusedBeforeAnyMark) {
-  for (const QSize size : {QSize(165, 80), QSize(300, 50), QSize(0, 0)}) {
-    rtl::TBitmap shot(size.width(), size.height(), kDark);
-    const QImage before = shot.Image();
-    try {
-      analysis::LocateIconRow(shot);
-      ADD_FAILURE() << "not refused: " << size.width() << "x" << size.height();
-    } catch (const analysis::ERecognitionError& error) {
-      EXPECT_EQ(error.Message(), analysis::TooSmallShotMessage());
-    }
-    EXPECT_EQ(shot.Image(), before);
+TEST(RecognitionEdges, ShotNarrowerThanTheTopEdgeScanIsRefusedBeforeAnyMark) {
+  rtl::TBitmap shot(165, 80, kDark);
+  const QImage before = shot.Image();
+  try {
+    analysis::LocateIconRow(shot);
+    ADD_FAILURE() << "not refused";
+  } catch (const analysis::ERecognitionError& error) {
+    EXPECT_EQ(error.Message(), analysis::TooSmallShotMessage());
   }
+  EXPECT_EQ(shot.Image(), before);
+}
+
+// Short shots: the scans stop at their first missing row, after marking the
+// rows before it, unless the top edge was found earlier.
+TEST(RecognitionEdges, ShortShotFailsOnlyAtAMissingRow) {
+  rtl::TBitmap found(380, 45, kLight);
+  for (int x = 150; x <= 170; ++x) found.SetPixel(x, 0, kDark);
+  EXPECT_EQ(analysis::LocateIconRow(found).Ly, 0);
+
+  rtl::TBitmap missing(380, 45, kLight);
+  for (int x = 155; x < 160; ++x) missing.SetPixel(x, 2, kDark);
+  try {
+    analysis::LocateIconRow(missing);
+    ADD_FAILURE() << "not refused";
+  } catch (const rtl::EInvalidGraphicOperation& error) {
+    EXPECT_EQ(error.Message(), rtl::ScanLineErrorMessage());
+  }
+  for (int x = 155; x < 160; ++x) EXPECT_TRUE(IsMarked(missing, x, 2)) << x;
+
+  rtl::TBitmap tooFew(380, 35, kDark);
+  EXPECT_THROW(analysis::LocateIconRow(tooFew), rtl::EInvalidGraphicOperation);
 }
 
 // ------------------------------------------------------------ strip measure

@@ -164,22 +164,25 @@ TEST_F(RecognitionWindow, CorrelImageWithoutParametersFindsNobody) {
 
 // ------------------------------------------------------------- refusals
 
+enum class Refusal { None, Short, Small, Enormous };
+
 struct RefusalCase {
   const char* label;
   int width, height, d;  // d: the strip the size adjustment measures; 0 for no picture
-  bool refused;
-  bool enormous = false;  // refused because the adjustment needs too large a picture
+  Refusal refusal;
+  int topRow = -1;  // a dark line over the top-edge columns in this row
 };
 
 const RefusalCase kRefusals[] = {
-    {"no screenshot", 0, 0, 0, true},
-    {"too few rows to measure", 360, 35, 317, true},
-    {"fewer than 51 rows at working scale", 360, 45, 317, true},
-    {"enlarged to enough rows", 240, 45, 200, false},
-    {"narrower than the right scan", 45, 60, 30, true},
-    {"a strip of width zero", 100, 60, -50, true},
-    {"shrunk below 51 rows", 700, 60, 660, true},
-    {"enlarged beyond the largest picture", 60, 60, 2, true, true},
+    {"no screenshot", 0, 0, 0, Refusal::Short},
+    {"too few rows to measure", 360, 35, 317, Refusal::Short},
+    {"45 rows without the top edge", 360, 45, 317, Refusal::Short},
+    {"45 rows with the top edge in row 0", 380, 45, 317, Refusal::None, 0},
+    {"enlarged to enough rows", 240, 45, 200, Refusal::None},
+    {"narrower than the right scan", 45, 60, 30, Refusal::Small},
+    {"a strip of width zero", 100, 60, -50, Refusal::Small},
+    {"shrunk below 41 rows", 700, 60, 660, Refusal::Short},
+    {"enlarged beyond the largest picture", 60, 60, 2, Refusal::Enormous},
 };
 
 class RecognitionRefusal : public RecognitionWindow,
@@ -191,6 +194,8 @@ TEST_P(RecognitionRefusal, UnreadableShotIsRefusedBeforeAnyChange) {
   if (c.d > 0) {
     rtl::TBitmap picture(c.width, c.height, QColor(250, 250, 250));
     picture.CopyRect(0, 0, apptest::StripPicture(c.d, c.height), QRect(0, 0, c.width, c.height));
+    if (c.topRow >= 0)
+      for (int x = 20; x < c.width - 20; ++x) picture.SetPixel(x, c.topRow, QColor(60, 60, 60));
     F().PasteTekiImage(picture.Image());
   } else if (c.d < 0) {
     // One dark column in the middle: both scans find it.
@@ -203,13 +208,15 @@ TEST_P(RecognitionRefusal, UnreadableShotIsRefusedBeforeAnyChange) {
   const QSize sizeBefore = F().Image1->size();
   const QString memoBefore = F().Memo1->toPlainText();
   F().Button26->click();
-  if (!c.refused) {
+  if (c.refusal == Refusal::None) {
     EXPECT_TRUE(form.Dialogs->Errors.empty());
     EXPECT_EQ(Slots(), QStringList(5, kUnknown));
+    EXPECT_EQ(F().Label4->text(), QStringList(5, kUnknown).join(","));
     return;
   }
-  const QString message =
-      c.enormous ? analysis::EnormousScaleMessage() : analysis::TooSmallShotMessage();
+  const QString message = c.refusal == Refusal::Enormous ? analysis::EnormousScaleMessage()
+                          : c.refusal == Refusal::Short  ? analysis::ShortShotMessage()
+                                                         : analysis::TooSmallShotMessage();
   EXPECT_EQ(form.Dialogs->Errors, std::vector<QString>{message});
   EXPECT_EQ(F().Image1->Picture().Image(), before);
   EXPECT_EQ(F().Image1->size(), sizeBefore);
@@ -217,7 +224,8 @@ TEST_P(RecognitionRefusal, UnreadableShotIsRefusedBeforeAnyChange) {
   EXPECT_EQ(Slots(), QStringList(5, "x"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, RecognitionRefusal, ::testing::ValuesIn(kRefusals), apptest::LabelName());
+INSTANTIATE_TEST_SUITE_P(Shots, RecognitionRefusal, ::testing::ValuesIn(kRefusals),
+                         apptest::LabelName());
 
 // -------------------------------------------------------------- accuracy
 

@@ -213,28 +213,31 @@ TEST_F(CutWindow, TheCutIsClearedOrLeftOut) {
   EXPECT_TRUE(form->Dialogs->Errors.empty());
 }
 
-// A picture whose top rows hold no icon row: recognition says so and points
-// to the cut instead of calling the picture too small; the cut then reads it.
+// A picture whose top rows hold no icon row: recognition goes on with the
+// fallback edges, shows the result, and says beside it why and how to cut;
+// the cut then reads it and the note goes.
 TEST_F(CutWindow, NoIconRowPointsToTheCut) {
   apptest::AddSyntheticBook(F(), 60);
   const QImage shots[] = {PhoneShot(kAt), PhoneShot({100, 90}, {600, 260})};
   const QRect strips[] = {StripRect(), QRect(QPoint(100, 90), Strip().Image().size())};
   for (int i = 0; i < 2; ++i) {
-    form->Dialogs->Errors.clear();
     form->Dialogs->CutAnswer.reset();
     F().PasteTekiImage(shots[i]);  // the dialog answered "use the whole picture"
     F().Button26->click();
-    ASSERT_EQ(form->Dialogs->Errors.size(), 1u);
-    EXPECT_TRUE(form->Dialogs->Errors[0].startsWith(analysis::NoIconRowMessage()));
-    EXPECT_TRUE(form->Dialogs->Errors[0].contains("アイコンの範囲を切り取る"));
-    EXPECT_FALSE(form->Dialogs->Errors[0].contains(analysis::TooSmallShotMessage()));
+    EXPECT_TRUE(form->Dialogs->Errors.empty());
+    EXPECT_EQ(Slots(), QStringList(5, QStringLiteral("未登録")));
+    EXPECT_EQ(F().Label4->text(), QStringList(5, QStringLiteral("未登録")).join(u','));
+    EXPECT_TRUE(F().LabelNoIconRow->isVisibleTo(F().Content()));
+    EXPECT_TRUE(F().LabelNoIconRow->text().startsWith(analysis::NoIconRowMessage()));
+    EXPECT_TRUE(F().LabelNoIconRow->text().contains("アイコンの範囲を切り取る"));
 
     form->Dialogs->CutAnswer = strips[i];
     F().CutAgain->trigger();
     EXPECT_EQ(F().Image1->Picture().Image(), Strip().Image());
     F().Button26->click();
     EXPECT_EQ(Slots(), Expected());
-    EXPECT_EQ(form->Dialogs->Errors.size(), 1u);
+    EXPECT_FALSE(F().LabelNoIconRow->isVisibleTo(F().Content()));
+    EXPECT_TRUE(form->Dialogs->Errors.empty());
   }
 }
 

@@ -29,7 +29,7 @@ const ShotCase kShots[] = {
     {"scale_085_redrawn", {59, 1000, 33, 0, 44}, 0.85, 4, 0},
     {"scale_125_redrawn", {14, 8, 52, 1001, 37}, 1.25, 2, 0},
     {"plain_strip_redrawn", {}, 1.0, 0, 240},
-    {"too_small_refused", {}, 1.0, 0, 700},
+    {"too_short_refused", {}, 1.0, 0, 700},
 };
 
 class TekiShotWindow : public ::testing::TestWithParam<ShotCase> {
@@ -61,10 +61,11 @@ TEST_P(TekiShotWindow, SameSlotsPictureAndWidthAsTheButton) {
   F().Button26->click();
   if (!formation) {
     EXPECT_EQ(form.Dialogs->Errors, std::vector<QString>{refusal});
-    EXPECT_EQ(refusal, analysis::TooSmallShotMessage());
+    EXPECT_EQ(refusal, analysis::ShortShotMessage());
     return;
   }
   ASSERT_TRUE(form.Dialogs->Errors.empty());
+  EXPECT_EQ(F().LabelNoIconRow->isVisibleTo(F().Content()), formation->NoIconRow);
   QStringList captions, coefficients;
   for (int k = 4; k >= 0; --k) captions << analysis::SlotCaption(formation->Icons[k].Match);
   for (const analysis::TIconMatch& icon : formation->Icons)

@@ -39,33 +39,35 @@ TEST_P(WrongCommandLine, NamesWhatIsWrongThenShowsTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLine,
     ::testing::Values(
-        CommandLineCase{
-            "recognize_nothing", "recognize", {}, "velda-recognize: no SCREENSHOT given"},
+        CommandLineCase{"recognize_nothing",
+                        "recognize",
+                        {},
+                        "velda-recognize: 画像ファイルが指定されていません"},
         CommandLineCase{"recognize_data_only",
                         "recognize",
                         {"--data", "folder"},
-                        "velda-recognize: no SCREENSHOT given"},
+                        "velda-recognize: 画像ファイルが指定されていません"},
         CommandLineCase{"recognize_data_without_folder",
                         "recognize",
                         {"x.png", "--data"},
-                        "velda-recognize: --data needs a FOLDER"},
+                        "velda-recognize: --data の後にフォルダーを指定してください"},
         CommandLineCase{"recognize_unknown_option",
                         "recognize",
                         {"--frobnicate", "x.png"},
-                        "velda-recognize: unknown option --frobnicate"},
+                        "velda-recognize: 不明なオプションです: --frobnicate"},
         CommandLineCase{"recognize_unknown_option_before_help",
                         "recognize",
                         {"--frobnicate", "--help"},
-                        "velda-recognize: unknown option --frobnicate"},
+                        "velda-recognize: 不明なオプションです: --frobnicate"},
         CommandLineCase{"db_nothing", "db", {}, "velda-db: コマンドがありません"},
         CommandLineCase{
-            "db_unknown_option", "db", {"--json"}, "velda-db: 知らないオプションです: --json"},
+            "db_unknown_option", "db", {"--json"}, "velda-db: 不明なオプションです: --json"},
         CommandLineCase{"db_option_after_command",
                         "db",
                         {"dump", "--pretty", "a.dfm"},
-                        "velda-db: 知らないオプションです: --pretty"},
+                        "velda-db: 不明なオプションです: --pretty"},
         CommandLineCase{
-            "db_unknown_command", "db", {"show", "a.dfm"}, "velda-db: 知らないコマンドです: show"},
+            "db_unknown_command", "db", {"show", "a.dfm"}, "velda-db: 不明なコマンドです: show"},
         CommandLineCase{"db_dump_without_file",
                         "db",
                         {"dump"},
@@ -80,30 +82,33 @@ INSTANTIATE_TEST_SUITE_P(
                         "velda-db: check にはファイルを一つ以上指定してください"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct HelpCase {
+  QString which;
+  QString usage;   // how the usage begins
+  QString status;  // the heading of the exit statuses
+  QStringList options;
+};
+
 TEST(CommandLinePrograms, HelpListsEveryOptionAndTheExitStatuses) {
-  struct Help {
-    QString which;
-    QStringList options;
-    QString usage;   // the word the usage starts with
-    QString status;  // the heading of the exit statuses
-  };
-  const Help programs[] = {
-      {"recognize",
-       {"--data FOLDER", "--params", "--json", "--help", "--"},
-       "usage:",
-       "exit status:"},
-      {"db", {"dump ファイル", "check ファイル...", "--help"}, "使い方:", "終了コード:"}};
-  for (const auto& [which, options, usage, statusHeading] : programs) {
-    const QString name = "velda-" + which;
-    SCOPED_TRACE(name.toStdString());
-    const clitest::TRun help = clitest::Run(ProgramPath(which), {"--help"});
+  const HelpCase programs[] = {{"recognize",
+                                "使い方: velda-recognize ",
+                                "終了ステータス:",
+                                {"--data フォルダー", "--params", "--json", "--help", "--"}},
+                               {"db",
+                                "使い方: velda-db ",
+                                "終了ステータス:",
+                                {"dump ファイル", "check ファイル...", "--help"}}};
+  for (const HelpCase& c : programs) {
+    SCOPED_TRACE(c.which.toStdString());
+    const clitest::TRun help = clitest::Run(ProgramPath(c.which), {"--help"});
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.startsWith(usage + " " + name + " ")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.startsWith(c.usage)) << help.Out.toStdString();
     EXPECT_TRUE(help.Out.endsWith("\n"));
     EXPECT_EQ(help.Err, "");
-    for (const QString& option : options)
+    for (const QString& option : c.options)
       EXPECT_TRUE(help.Out.contains("\n  " + option + " ")) << option.toStdString();
-    const QString status = help.Out.mid(help.Out.indexOf(statusHeading));
+    const QString status = help.Out.mid(help.Out.indexOf(c.status));
+    ASSERT_TRUE(help.Out.contains(c.status));
     for (const char* code : {"0 ", "1 ", "2 "}) EXPECT_TRUE(status.contains(code)) << code;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "CliTestSupport.h"
 #include "DemoData.h"
+#include "ShotReport.h"
 #include "analysis/Recognition.h"
 #include "analysis/TekiShot.h"
 #include "persistence/resfile.h"
@@ -141,7 +142,9 @@ TEST(RecognizeDemo, JsonHasTheDocumentedShapeAndAgreesWithTheText) {
     const QJsonObject result = results[i].toObject();
     QStringList keys = result.keys();
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{"file", "formation", "params", "search", "slots"}));
+    EXPECT_EQ(keys,
+              (QStringList{"file", "formation", "iconRowFound", "params", "search", "slots"}));
+    EXPECT_TRUE(result["iconRowFound"].toBool());
     EXPECT_EQ(result["file"].toString(), DemoShotPath(shot.FileName));
     EXPECT_EQ(result["formation"].toString(), cli::DemoFormation(shot.Icons));
 
@@ -235,12 +238,41 @@ const BadFileCase kBadFiles[] = {
     {"text_named_png", "shot.png", "not a picture", true, "画像として読み込めません"},
     {"empty_file", "empty.png", "", true, "画像として読み込めません"},
     {"missing", "absent.png", "", false, "見つかりません"},
-    {"too_small", "small.png", SmallPng(), true, analysis::TooSmallShotMessage()},
+    {"too_short", "small.png", SmallPng(), true, analysis::ShortShotMessage()},
     {"strip_of_one_pixel", "strip.png", OnePixelStripPng(), true, analysis::EnormousScaleMessage()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RecognizeBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A picture without an icon row near the top is recognised with the fallback
+// edges, as in the window: five unknown slots, the search, and a note.
+TEST(RecognizeFallback, NoIconRowGivesTheResultWithANote) {
+  QTemporaryDir dir;
+  const QString light = dir.filePath("light.png");
+  QImage image(420, 120, QImage::Format_RGB888);
+  image.fill(QColor(250, 250, 250));
+  clitest::WriteFile(light, Png(image));
+
+  const clitest::TRun text = Recognize(DataArgs() + QStringList{light});
+  ASSERT_EQ(text.ExitCode, 0) << text.Err.toStdString();
+  EXPECT_EQ(text.Err, "");
+  const QStringList lines = text.Out.split(u'\n');
+  for (int k = 0; k < 5; ++k)
+    EXPECT_TRUE(lines[1 + k].startsWith(QStringLiteral("  スロット%1: 未登録 (").arg(k + 1)));
+  EXPECT_EQ(lines[6], "  相手編成: " + QStringList(5, QStringLiteral("未登録")).join(u','));
+  EXPECT_EQ(lines[7], "  部分的に一致する相手編成");
+  EXPECT_TRUE(lines.contains("  注意: " + cli::NoIconRowText()));
+  EXPECT_TRUE(cli::NoIconRowText().startsWith(analysis::NoIconRowMessage()));
+
+  const clitest::TRun json = Recognize(DataArgs() + QStringList{"--json", light});
+  ASSERT_EQ(json.ExitCode, 0);
+  const QJsonObject result =
+      QJsonDocument::fromJson(json.Out.toUtf8()).object()["results"].toArray()[0].toObject();
+  EXPECT_FALSE(result["iconRowFound"].toBool(true));
+  EXPECT_EQ(result["note"].toString(), cli::NoIconRowText());
+  EXPECT_FALSE(result["search"].toObject()["exact"].toBool(true));
+}
 
 struct DataCase {
   const char* label;

@@ -18,6 +18,7 @@
 
 #include "app/window/Controls.h"
 #include "app/window/ProgramIcon.h"
+#include "app/window/ToolTips.h"
 #include "records/Book.h"
 #include "records/Workbook.h"
 #include "rtl/datamodule.h"
@@ -264,6 +265,7 @@ void TForm1::ConnectHandlers() {
   Image2->OnClick = [this] { Guard([this] { Image2Click(Image2); }); };
   ConnectFileIntake();
   ConnectActions();
+  SetButtonToolTips(*this);
 }
 
 }  // namespace app

@@ -352,6 +352,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Outside the management mode, tells once per run which characters' parameter
   // texts the matching left out.
   void TellRejectedParas(const QStringList& CharaNames);
+  // Beside the slots while the last recognition found no icon row near the top
+  // and went on with the fallback edges: why, and how to cut the row out.
+  QLabel* LabelNoIconRow = nullptr;
   bool CopyImageTo(TImageControl* LImage1);
   bool ImageSizeChange(TImageControl* LImage1, TImageControl* LImage2, double LRate);
   // The same with the picture to redraw from given as such.

@@ -78,6 +78,21 @@ class TTekiControls final : public analysis::TTekiImages {
   TForm1& FForm;
 };
 
+// Shown beside the slots, not in a box: the names and the search stand, and
+// the player sees at once why they are "未登録".
+void ShowNoIconRowHint(TForm1& form, bool shown) {
+  form.LabelNoIconRow->setText(
+      shown ? analysis::NoIconRowMessage() +
+                  QStringLiteral("。右クリック→「アイコンの範囲を切り取る…」で列を囲んでください")
+            : QString());
+  form.LabelNoIconRow->setToolTip(
+      shown ? QStringLiteral("画面全体のスクリーンショットなら、相手編成の画像を右クリックして"
+                             "「アイコンの範囲を切り取る…」を選び、5つのアイコンの列を囲んでから"
+                             "もう一度「攻め編成 検索」を押してください")
+            : QString());
+  form.LabelNoIconRow->setVisible(shown);
+}
+
 // Measures the icon strip of the attack screenshot and redraws it from its
 // hidden copy so that the strip gets the target width. A stored screenshot that
 // a search shows is redrawn from itself: the hidden copy holds another one, or
@@ -160,20 +175,13 @@ bool TForm1::CorrelImage(qint32 LWidth, qint32 LHeight, qint32 CN, double& LCorr
 
 void TForm1::Button26Click(QObject*) {
   TTekiControls images(*this);
-  try {
-    analysis::PrepareTekiShot(images);
-  } catch (const analysis::ENoIconRowError& error) {
-    throw rtl::Exception(
-        error.Message() +
-        QStringLiteral("。\n画面全体のスクリーンショットなら、画像を右クリックして"
-                       "「アイコンの範囲を切り取る…」を選び、5つのアイコンの列を囲んでください"));
-  }
+  const bool edgesFound = analysis::PrepareTekiShot(images);
   const analysis::TParaBook& book = FParaCache.Refresh(DBook);
   // The leftmost icon goes to the last slot.
   QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
   SlotParams = {};
   QStringList rejected;
-  analysis::RecognizeFormation(
+  const analysis::TFormationMatch formation = analysis::RecognizeFormation(
       Image1->EditPicture(), book, [&](int call, const analysis::TIconMatch& icon) {
         if (call == 0)
           for (const int index : icon.Match.Rejected) rejected << book.Entries()[index].CharaName;
@@ -184,6 +192,7 @@ void TForm1::Button26Click(QObject*) {
         Label7->setText(call == 0 ? t : Label7->text() + QStringLiteral("          ") + t);
         panels[call]->setText(analysis::SlotCaption(icon.Match));
       });
+  ShowNoIconRowHint(*this, !edgesFound || formation.NoIconRow);
   Button8Click(Button8);
   Button13Click(Button13);
   TellRejectedParas(rejected);

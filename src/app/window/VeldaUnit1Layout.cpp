@@ -221,6 +221,14 @@ void TForm1::CreateControls() {
   Label3 = label("Label3", "Label3", {240, 8, 40, 16}, Start::Never);
   TrackBar1 = trackBar("TrackBar1", {238, 26, 150, 28}, Start::Never);
   Button34 = button("Button34", "サイズ調整", {390, 26, 70, 25}, Start::Never);
+  // Over the never shown zoom, beside the slots it explains.
+  LabelNoIconRow = label("LabelNoIconRow", "", {238, 0, 222, 70}, Start::Never);
+  LabelNoIconRow->setWordWrap(true);
+  QFont small = LabelNoIconRow->font();
+  small.setPixelSize(11);  // four lines above "編成内容"
+  LabelNoIconRow->setFont(small);
+  LabelNoIconRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LabelNoIconRow->setStyleSheet(QStringLiteral("color: #a00000"));
 
   // Right area.
   Image1 = image("Image1", {467, 11, 439, 98});
