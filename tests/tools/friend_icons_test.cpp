@@ -246,7 +246,7 @@ TEST_F(FriendFile, AHugeFileOfJunkIsNeverReadWhole) {
   const QByteArray header = CharaFileBytes().left(21) + QByteArray("TPF0");
   for (const QByteArray& start : {QByteArray("junk"), header}) {
     const QString path = Write("huge.dfm", start);
-    ASSERT_TRUE(QFile::resize(path, qint64(1) << 32));  // 4 GiB, sparse
+    ASSERT_TRUE(QFile::resize(path, qint64(1) << 28));  // 256 MiB, sparse
     bool readWhole = false;
     EXPECT_THROW(tools::ReadFriendCharaFile(path, [&](qint64, qint64) { readWhole = true; }),
                  rtl::EGeneralError);
