@@ -75,6 +75,11 @@ class ENoIconRowError : public ERecognitionError {
 };
 QString NoIconRowMessage();
 
+// False for a picture large enough to measure in which the edge scans find no
+// dark pixel: its top rows hold no icon row (a cut remembered for a screen of
+// another layout). Pictures too small to tell count as showing one.
+bool ShowsIconRow(const rtl::TBitmap& picture);
+
 // Refuses with ERecognitionError, before anything is marked or redrawn, a
 // screenshot that the size adjustment cannot measure or that would leave the
 // working image too small for the edge scans (TooSmallShotMessage), or whose
