@@ -72,6 +72,13 @@ TScaledPicture ScaledPicture(const rtl::TBitmap& source, double LRate) {
   return scaled;
 }
 
+bool ShowsIconRow(const rtl::TBitmap& picture) {
+  if (picture.Height() < kMinMeasureHeight || picture.Width() <= 2 * kMinMeasureWidth + 2)
+    return true;
+  rtl::TBitmap probe(picture);  // shares the pixels; the dry run marks nothing
+  return ScanStripEdges(probe, picture.Width(), false).Hits > 0;
+}
+
 bool CheckTekiShot(const TTekiImages& images) {
   const rtl::TBitmap& shot = images.Picture();
   const qint32 W = images.ControlWidth();

@@ -74,6 +74,11 @@ QString NoIconRowMessage();
 // then what the player can do.
 QString ShortShotMessage();
 
+// False for a picture large enough to measure in which the edge scans find no
+// dark pixel: its top rows hold no icon row (a cut remembered for a screen of
+// another layout). Pictures too small to tell count as showing one.
+bool ShowsIconRow(const rtl::TBitmap& picture);
+
 // Refuses with ERecognitionError, before anything is marked or redrawn, a
 // screenshot on which the scans would fail: none or too short (ShortShotMessage,
 // where the size adjustment or the edge scans of the adjusted picture would

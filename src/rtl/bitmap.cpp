@@ -3,6 +3,10 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QVariant>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -298,6 +302,31 @@ TBitmap DecodeStoredPicture(const QByteArray& bytes) {
     picture = TBitmap(image);
   }
   return picture;
+}
+
+QImage PictureFromMimeData(const QMimeData* data) {
+  if (!data) return QImage();
+  // Encoded bytes first: their header tells the size before any pixel is made.
+  QStringList formats = data->formats().filter(QRegularExpression(QStringLiteral("^image/")));
+  // PNG first: the owner of the clipboard converts to the other types on demand.
+  std::stable_partition(formats.begin(), formats.end(),
+                        [](const QString& format) { return format == QLatin1String("image/png"); });
+  for (const QString& format : formats) {
+    const QImage image = DecodePicture(data->data(format));
+    if (!image.isNull()) return image;
+  }
+  if (formats.isEmpty() && !data->hasImage()) return QImage();
+  QImage image;
+  {
+    TAllocationForRead allocation(QSize(8192, 8192));  // kMaxPicturePixels
+    image = qvariant_cast<QImage>(data->imageData());
+  }
+  CheckPictureSize(image.size());
+  if (image.isNull())
+    throw EInvalidGraphic(
+        QStringLiteral("クリップボードの画像を読み込めません。"
+                       "画像をコピーし直すか、ファイルから読み込んでください"));
+  return image;
 }
 
 QImage ReadImageFile(const QString& fileName, QString& reason) {

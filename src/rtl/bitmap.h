@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+class QMimeData;
+
 #include "errors.h"
 
 namespace rtl {
@@ -100,5 +102,12 @@ TBitmap DecodeStoredPicture(const QByteArray& bytes);
 // why, in Japanese; a larger picture is refused with its size.
 QImage ReadImageFile(const QString& fileName, QString& reason);
 QString TooLargeImageMessage(const QSize& size);
+
+// The picture that clipboard data holds, up to kMaxPicturePixels: encoded
+// bytes (a PNG another program copied) are decoded as a file is, anything else
+// is converted by the platform. A null image when it holds none; a picture it
+// holds that cannot be read raises EInvalidGraphic, one above the cap
+// EPictureTooLarge, before anything is replaced.
+QImage PictureFromMimeData(const QMimeData* data);
 
 }  // namespace rtl

@@ -12,12 +12,6 @@ namespace util {
 
 namespace {
 
-// The file name is matched without regard to letter case, as the databases' are.
-QString IniName(const QString& FileName) {
-  const QFileInfo base(FileName);
-  return rtl::ResolveFileName(base.path(), base.fileName() + QStringLiteral(".ini"));
-}
-
 ScreenSizeSource& ScreenSource() {
   static ScreenSizeSource source;
   return source;
@@ -29,6 +23,12 @@ int Wrapped(int value, int screenExtent) {
 }
 
 }  // namespace
+
+// The file name is matched without regard to letter case, as the databases' are.
+QString IniFileName(const QString& FileName) {
+  const QFileInfo base(FileName);
+  return rtl::ResolveFileName(base.path(), base.fileName() + QStringLiteral(".ini"));
+}
 
 ScreenSizeSource SetScreenSizeSource(ScreenSizeSource source) {
   ScreenSizeSource previous = std::move(ScreenSource());
@@ -52,12 +52,12 @@ qint32 IniTextToInt(const QString& text, qint32 Default) {
 
 void WriteIniInteger(const QString& FileName, const QString& Section, const QString& Ident,
                      qint32 Value) {
-  rtl::WriteProfileString(IniName(FileName), Section, Ident, QString::number(Value));
+  rtl::WriteProfileString(IniFileName(FileName), Section, Ident, QString::number(Value));
 }
 
 qint32 ReadIniInteger(const QString& FileName, const QString& Section, const QString& Ident,
                       qint32 Default) {
-  const QString text = rtl::ReadProfileString(IniName(FileName), Section, Ident);
+  const QString text = rtl::ReadProfileString(IniFileName(FileName), Section, Ident);
   if (text.isEmpty()) return Default;
   return IniTextToInt(text, Default);
 }

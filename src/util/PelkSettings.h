@@ -22,6 +22,10 @@ class TControlBounds {
   virtual void SetHeight(int value) = 0;
 };
 
+// The settings file of a base path: FileName + ".ini", or the file of that
+// name in another letter case where one exists.
+QString IniFileName(const QString& FileName);
+
 // Raises rtl::EIniFileError when the file cannot be written.
 void WriteIniInteger(const QString& FileName, const QString& Section, const QString& Ident,
                      qint32 Value);

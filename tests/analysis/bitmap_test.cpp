@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QImage>
 #include <QImageReader>
+#include <QMimeData>
 #include <algorithm>
 #include <cstring>
 
@@ -332,6 +333,61 @@ TEST(TBitmap, StoredPicturesAboveTheCapAreRefusedByTheirSize) {
   }
   rtl::TBitmap bitmap;
   EXPECT_THROW(bitmap.LoadFromBytes(rle), rtl::EPictureTooLarge);
+  EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return bytes;
+}
+
+// Clipboard data: a picture between Qt's own decoding limit and the program's
+// cap is taken whole, a larger one is refused by its size, one that cannot be
+// read says so, and no picture is no picture.
+TEST(PictureFromMimeData, TakesEveryPictureUpToTheCap) {
+  const int limit = QImageReader::allocationLimit();
+  // Qt's limit of 8 MB stands for its 128 MB against pictures of 33 to 64 megapixels.
+  QImageReader::setAllocationLimit(8);
+  QImage wide(4000, 1000, QImage::Format_RGB32);  // 16 MB as Qt decodes it
+  wide.fill(QColor(10, 200, 30));
+  {
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), Encoded(wide, "PNG"));
+    const QImage taken = rtl::PictureFromMimeData(&data);
+    EXPECT_EQ(taken.size(), wide.size());
+    EXPECT_EQ(taken.pixelColor(3999, 999), QColor(10, 200, 30));
+    EXPECT_EQ(QImageReader::allocationLimit(), 8);
+  }
+  QImageReader::setAllocationLimit(limit);
+  {
+    QImage huge(9000, 9000, QImage::Format_Mono);
+    huge.fill(0);
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), Encoded(huge, "PNG"));
+    try {
+      rtl::PictureFromMimeData(&data);
+      ADD_FAILURE() << "a picture above the cap was taken";
+    } catch (const rtl::EPictureTooLarge& e) {
+      EXPECT_EQ(e.Message(), rtl::TooLargeImageMessage(QSize(9000, 9000)));
+    }
+  }
+  {
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), QByteArray("\x89PNG broken"));
+    EXPECT_THROW(rtl::PictureFromMimeData(&data), rtl::EInvalidGraphic);
+  }
+  {
+    QMimeData data;
+    data.setImageData(ProbeBitmap(4, 3).Image());
+    EXPECT_EQ(rtl::PictureFromMimeData(&data), ProbeBitmap(4, 3).Image());
+    QMimeData text;
+    text.setText(QStringLiteral("A,B"));
+    EXPECT_TRUE(rtl::PictureFromMimeData(&text).isNull());
+    EXPECT_TRUE(rtl::PictureFromMimeData(nullptr).isNull());
+  }
   EXPECT_EQ(QImageReader::allocationLimit(), limit);
 }
 

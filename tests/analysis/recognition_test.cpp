@@ -9,6 +9,7 @@
 
 #include "analysis/IconFeatures.h"
 #include "analysis/SyntheticScreens.h"
+#include "analysis/TekiShot.h"
 #include "rtl/errors.h"
 
 namespace {
@@ -359,6 +360,25 @@ TEST(RecognitionFormation, BadParameterTextIsSkippedAndReported) {
     EXPECT_EQ(formation.Icons[k].Match.Rejected, std::vector<int>{0});
   }
   EXPECT_TRUE(analysis::RejectedParaMessage("broken").contains("broken"));
+}
+
+struct IconRowCase {
+  const char* label;
+  rtl::TBitmap picture;
+  bool shows;
+};
+
+// Whether a cut holds the icon row where the edge scans look for it.
+TEST(ShowsIconRow, OnlyAPictureTheScansCanReadAndFindNothingInHasNone) {
+  const IconRowCase cases[] = {
+      {"a formation strip", analysis::SyntheticFormationShot({1, 2, 3, 4, 5}), true},
+      {"a plain light picture", rtl::TBitmap(400, 100, QColor(232, 236, 240)), false},
+      {"a dark picture", rtl::TBitmap(400, 100, QColor(20, 20, 20)), true},
+      {"too low to tell", rtl::TBitmap(400, 40, QColor(232, 236, 240)), true},
+      {"too narrow to tell", rtl::TBitmap(102, 100, QColor(232, 236, 240)), true},
+  };
+  for (const IconRowCase& c : cases)
+    EXPECT_EQ(analysis::ShowsIconRow(c.picture), c.shows) << c.label;
 }
 
 }  // namespace

@@ -73,9 +73,10 @@ class TFakeDialogs : public app::TDialogs {
     FirstStartQuestions.push_back(text);
     return FirstStartAnswer;
   }
-  std::optional<QRect> AskCut(QWidget*, const QImage& picture) override {
+  app::TCutChoice AskCut(QWidget*, const QImage& picture) override {
     CutAskedFor.push_back(picture.size());
-    return CutAnswer;
+    if (CutCancelled) return app::TCutChoice::Cancel();
+    return CutAnswer ? app::TCutChoice::CutTo(*CutAnswer) : app::TCutChoice::Whole();
   }
 
   std::vector<QString> Messages;
@@ -95,7 +96,8 @@ class TFakeDialogs : public app::TDialogs {
   app::TFirstStartChoice FirstStartAnswer = app::TFirstStartChoice::Quit;
   // The size of every picture the cut dialog was shown with, and its answer.
   std::vector<QSize> CutAskedFor;
-  std::optional<QRect> CutAnswer;
+  std::optional<QRect> CutAnswer;  // nothing: the whole picture
+  bool CutCancelled = false;       // Esc or the window's close button
 };
 
 // A temporary folder that stands for the executable's folder.

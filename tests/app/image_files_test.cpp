@@ -2,7 +2,10 @@
 // slot of the user's own screenshot.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +146,61 @@ TEST_F(ImageFiles, LargePicturesAreReadUpToTheProgramsOwnLimit) {
     // Qt's own limit was raised for that one read only.
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
   }
+}
+
+// Sets Qt's own decoding limit for the lifetime of the object.
+class TQtAllocationLimit {
+ public:
+  explicit TQtAllocationLimit(int megabytes) : FPrevious(QImageReader::allocationLimit()) {
+    QImageReader::setAllocationLimit(megabytes);
+  }
+  ~TQtAllocationLimit() { QImageReader::setAllocationLimit(FPrevious); }
+
+ private:
+  int FPrevious;
+};
+
+void PutEncodedOnClipboard(const QImage& picture, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, format);
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("image/") + QString::fromLatin1(format).toLower(), bytes);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// A picture another program copied is taken up to the program's own cap,
+// whatever Qt's own decoding limit; above the cap, or unreadable, it is refused
+// with a message and the screenshots shown stay.
+TEST_F(ImageFiles, ClipboardPicturesAreTakenUpToTheProgramsOwnLimit) {
+  TQtAllocationLimit qtLimit(8);  // stands for Qt's 128 MB against 33 to 64 megapixels
+  QImage wide(4000, 1000, QImage::Format_RGB32);  // 16 MB as Qt decodes it
+  wide.fill(QColor(40, 90, 160));
+  for (QPushButton* paste : {F().Button25, F().Button28}) {
+    PutEncodedOnClipboard(wide, "PNG");
+    paste->click();
+  }
+  EXPECT_TRUE(form.Dialogs->Errors.empty());
+  EXPECT_EQ(F().Image3->Picture().Image().size(), wide.size());
+  EXPECT_EQ(F().Image5->Picture().Image().size(), wide.size());
+  EXPECT_EQ(QImageReader::allocationLimit(), 8);
+
+  QImage huge(9000, 9000, QImage::Format_Mono);
+  huge.fill(0);
+  PutEncodedOnClipboard(huge, "PNG");
+  F().Button25->click();
+  F().Button28->click();
+  ASSERT_EQ(form.Dialogs->Errors.size(), 2u);
+  EXPECT_EQ(form.Dialogs->Errors[0], rtl::TooLargeImageMessage(QSize(9000, 9000)));
+  auto* broken = new QMimeData;
+  broken->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n cut short"));
+  QGuiApplication::clipboard()->setMimeData(broken);
+  F().Button25->click();
+  ASSERT_EQ(form.Dialogs->Errors.size(), 3u);
+  EXPECT_TRUE(form.Dialogs->Errors[2].contains("クリップボードの画像を読み込めません"));
+  EXPECT_EQ(F().Image1->Picture().Image().size(), wide.size());
+  EXPECT_EQ(F().Image5->Picture().Image().size(), wide.size());
 }
 
 TEST_F(ImageFiles, CtrlVPastesTheOpponentScreenshotOutsideTextBoxes) {

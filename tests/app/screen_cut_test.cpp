@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <functional>
 
 #include "AnalysisWindowSupport.h"
 #include "analysis/TekiShot.h"
@@ -112,6 +114,110 @@ TEST(ScreenCut, TheDraggedRectangleIsInThePicturesPixels) {
   EXPECT_EQ(view.Selection(), std::nullopt);
 }
 
+// ------------------------------------------------------------ the dialog
+
+// Room the tests give the dialog's frame, as the dialog keeps it.
+const QSize kFrame(16, 40);
+
+QImage WhitePicture(QSize size) {
+  QImage picture(size, QImage::Format_RGB888);
+  picture.fill(Qt::white);
+  return picture;
+}
+
+struct DialogFitCase {
+  const char* label;
+  QRect area;  // the screen's free area
+  QSize picture;
+};
+
+// The dialog opens inside the screen with the whole picture in view.
+TEST(CutDialog, FitsTheScreenWithTheWholePictureInView) {
+  const DialogFitCase cases[] = {
+      {"1366 x 768, an upright phone", {0, 0, 1366, 740}, {1170, 2532}},
+      {"1366 x 768, a phone on its side", {0, 0, 1366, 740}, {2532, 1170}},
+      {"1920 x 1080 at 150 %, an upright phone", {0, 0, 1280, 680}, {1170, 2532}},
+      {"1920 x 1080 at 150 %, a desktop", {0, 0, 1280, 680}, {1920, 1080}},
+      {"a picture smaller than the screen", {0, 0, 1920, 1040}, {600, 400}},
+  };
+  for (const DialogFitCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    app::TCutDialog dialog(nullptr, WhitePicture(c.picture), c.area);
+    dialog.show();
+    EXPECT_LE(dialog.width() + kFrame.width(), c.area.width());
+    EXPECT_LE(dialog.height() + kFrame.height(), c.area.height());
+    const app::TCutView* view = dialog.View();
+    EXPECT_EQ(view->Scale(), view->FitScale());
+    EXPECT_TRUE(QRect(QPoint(), dialog.Scroll()->viewport()->size()).contains(view->rect()))
+        << dialog.Scroll()->viewport()->width() << "x" << dialog.Scroll()->viewport()->height()
+        << " " << view->width() << "x" << view->height();
+    EXPECT_EQ(view->size(), QSize(int(c.picture.width() * view->Scale()),
+                                  int(c.picture.height() * view->Scale())));
+  }
+  // Shown at its own size when it fits.
+  app::TCutDialog small(nullptr, WhitePicture({600, 400}), QRect(0, 0, 1920, 1040));
+  EXPECT_EQ(small.View()->Scale(), 1.0);
+}
+
+// Drags a rectangle across the middle of the shown picture.
+void DragOver(app::TCutView* view) {
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(view->width() / 4, view->height() / 2));
+  QTest::mouseMove(view, QPoint(view->width() / 2, view->height() / 2 + 20));
+  QTest::mouseRelease(view, Qt::LeftButton, {},
+                      QPoint(3 * view->width() / 4, view->height() / 2 + 40));
+}
+
+TEST(CutDialog, EscTheCloseButtonAndCancelChangeNothing) {
+  const QImage picture = WhitePicture({1170, 2532});
+  const QRect area(0, 0, 1366, 740);
+  using Kind = app::TCutChoice::TKind;
+  const std::function<void(app::TCutDialog&)> ends[] = {
+      [](app::TCutDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+      [](app::TCutDialog& d) { d.close(); },
+      [](app::TCutDialog& d) { d.CancelButton()->click(); },
+  };
+  for (const auto& end : ends) {
+    app::TCutDialog dialog(nullptr, picture, area);
+    dialog.show();
+    DragOver(dialog.View());
+    ASSERT_TRUE(dialog.CutButton()->isEnabled());
+    end(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Choice().Kind, Kind::Cancel);
+  }
+  app::TCutDialog whole(nullptr, picture, area);
+  whole.show();
+  whole.WholeButton()->click();
+  EXPECT_EQ(whole.Choice().Kind, Kind::Whole);
+
+  app::TCutDialog cut(nullptr, picture, area);
+  cut.show();
+  EXPECT_FALSE(cut.CutButton()->isEnabled());
+  DragOver(cut.View());
+  cut.CutButton()->click();
+  EXPECT_EQ(cut.Choice().Kind, Kind::Cut);
+  EXPECT_EQ(cut.Choice().Rect, cut.View()->Selection());
+}
+
+TEST(CutDialog, ZoomsBetweenTheFitAndThePicturesPixels) {
+  app::TCutDialog dialog(nullptr, WhitePicture({1170, 2532}), QRect(0, 0, 1366, 740));
+  dialog.show();
+  app::TCutView* view = dialog.View();
+  const double fit = view->Scale();
+  ASSERT_LT(fit, 0.5);
+  QTest::keyClick(&dialog, Qt::Key_Plus);
+  EXPECT_DOUBLE_EQ(view->Scale(), fit * 1.25);
+  EXPECT_FALSE(QRect(QPoint(), dialog.Scroll()->viewport()->size()).contains(view->rect()));
+  for (int i = 0; i < 20; ++i) QTest::keyClick(&dialog, Qt::Key_Plus);
+  EXPECT_EQ(view->size(), QSize(1170, 2532));
+  // A rectangle dragged while zoomed is still in the picture's pixels.
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 1400));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(642, 1493));
+  ExpectNear(view->Selection(), QRect(QPoint(300, 1400), QPoint(641, 1492)));
+  for (int i = 0; i < 20; ++i) QTest::keyClick(&dialog, Qt::Key_Minus);
+  EXPECT_DOUBLE_EQ(view->Scale(), fit);
+}
+
 // ------------------------------------------------------------ the window
 
 constexpr std::array<quint32, 5> kIcons = {7, 23, 41, 12, 55};
@@ -180,11 +286,70 @@ TEST_F(CutWindow, AWholeScreenshotIsCutOnceAndRecognisedLikeTheStrip) {
   EXPECT_EQ(F().Image1->Picture().Image(), Strip().Image());
   F().Button26->click();
   EXPECT_EQ(Slots(), Expected());
-  // Another size asks again; the attack screenshot is never cut.
+  // Another size asks again.
   F().PasteTekiImage(PhoneShot({100, 900}, {1080, 2400}));
   EXPECT_EQ(form->Dialogs->CutAskedFor, std::vector<QSize>{QSize(1080, 2400)});
+  EXPECT_TRUE(form->Dialogs->Errors.empty());
+}
+
+// The own formation's whole screenshot is cut too, so that a record stores the
+// strip and not the whole screen; its rectangle is its own.
+TEST_F(CutWindow, TheAttackScreenshotIsCutAsTheOpponents) {
+  const QImage phone = PhoneShot(kAt);
+  form->Dialogs->CutAnswer = StripRect();
   F().PasteMikataImage(phone);
-  EXPECT_EQ(F().Image5->Picture().Image().size(), phone.size());
+  EXPECT_EQ(form->Dialogs->CutAskedFor, std::vector<QSize>{phone.size()});
+  EXPECT_EQ(F().Image4->Picture().Image(), Strip().Image());
+  EXPECT_EQ(F().Image5->Picture().Image(), Strip().Image());
+  EXPECT_EQ(rtl::ReadProfileString(folder.File("VeldaProject1.ini"), "Cut",
+                                   app::CutKey(phone.size(), app::TCutSide::Mikata)),
+            app::CutText(StripRect()));
+  EXPECT_EQ(IniValue(phone.size()), "");
+  // The next one of that size is cut without asking; the opponent's still asks.
+  form->Dialogs->CutAnswer.reset();
+  F().PasteMikataImage(phone);
+  EXPECT_EQ(form->Dialogs->CutAskedFor.size(), 1u);
+  EXPECT_EQ(F().Image5->Picture().Image(), Strip().Image());
+  F().PasteTekiImage(phone);
+  EXPECT_EQ(form->Dialogs->CutAskedFor.size(), 2u);
+  EXPECT_TRUE(form->Dialogs->Errors.empty());
+}
+
+// Esc and the dialog's close button leave the pictures and the settings as they were.
+TEST_F(CutWindow, ACancelledCutChangesNothing) {
+  const QImage phone = PhoneShot(kAt);
+  F().PasteTekiImage(Strip().Image());
+  F().PasteMikataImage(Strip().Image());
+  ASSERT_TRUE(form->Dialogs->CutAskedFor.empty());
+  form->Dialogs->CutCancelled = true;
+  F().PasteTekiImage(phone);
+  F().PasteMikataImage(phone);
+  F().CutAgain->trigger();
+  EXPECT_EQ(form->Dialogs->CutAskedFor.size(), 3u);
+  EXPECT_EQ(F().Image1->Picture().Image(), Strip().Image());
+  EXPECT_EQ(F().Image3->Picture().Image(), Strip().Image());
+  EXPECT_EQ(F().Image5->Picture().Image(), Strip().Image());
+  EXPECT_TRUE(F().LabelCut->isHidden());
+  EXPECT_FALSE(folder.Exists("VeldaProject1.ini"));
+  EXPECT_TRUE(form->Dialogs->Errors.empty());
+}
+
+// A cut remembered for a screen of another layout holds no icon row there: the
+// dialog opens again instead of naming nothing.
+TEST_F(CutWindow, ARememberedCutWithoutAnIconRowAsksAgain) {
+  apptest::AddSyntheticBook(F(), 60);
+  const QImage phone = PhoneShot(kAt);
+  const QRect plain(0, 600, 400, 150);  // the light background only
+  app::RememberCut(folder.File("VeldaProject1.ini"), phone.size(), plain);
+  form->Dialogs->CutAnswer = StripRect();
+  F().PasteTekiImage(phone);
+  EXPECT_EQ(form->Dialogs->CutAskedFor, std::vector<QSize>{phone.size()});
+  EXPECT_EQ(F().Image1->Picture().Image(), Strip().Image());
+  EXPECT_EQ(IniValue(phone.size()), app::CutText(StripRect()));
+  F().Button26->click();
+  EXPECT_EQ(Slots(), Expected());
+  // A remembered cut that shows the row is used without asking.
+  F().PasteTekiImage(phone);
   EXPECT_EQ(form->Dialogs->CutAskedFor.size(), 1u);
   EXPECT_TRUE(form->Dialogs->Errors.empty());
 }
@@ -196,19 +361,30 @@ TEST_F(CutWindow, TheCutIsClearedOrLeftOut) {
   ASSERT_EQ(F().Image1->Picture().Image(), Strip().Image());
   ASSERT_FALSE(F().ButtonCutClear->isHidden());
 
+  // "切り取り解除" forgets the rectangle and opens the dialog on the whole picture.
+  const QRect other(StripRect().adjusted(-20, -10, 20, 10));
+  form->Dialogs->CutAnswer = other;
   F().ButtonCutClear->click();
+  EXPECT_EQ(form->Dialogs->CutAskedFor, std::vector<QSize>(2, phone.size()));
+  EXPECT_EQ(F().Image1->Picture().Image(), rtl::TBitmap(phone.copy(other)).Image());
+  EXPECT_EQ(IniValue(phone.size()), app::CutText(other));
+  // Cancelled there, the whole picture stays and no rectangle is remembered.
+  form->Dialogs->CutCancelled = true;
+  F().ButtonCutClear->click();
+  form->Dialogs->CutCancelled = false;
   EXPECT_EQ(F().Image1->Picture().Image(), rtl::TBitmap(phone).Image());
   EXPECT_TRUE(F().LabelCut->isHidden());
   EXPECT_TRUE(F().ButtonCutClear->isHidden());
   EXPECT_EQ(IniValue(phone.size()), "");
 
   // Pasted uncut: the remembered cut stays, the picture is whole.
+  form->Dialogs->CutAnswer = StripRect();
   F().PasteTekiImage(phone);
-  ASSERT_EQ(form->Dialogs->CutAskedFor.size(), 2u);
+  ASSERT_EQ(form->Dialogs->CutAskedFor.size(), 4u);
   apptest::PutImageOnClipboard(rtl::TBitmap(phone));
   F().PasteUncut->trigger();
   EXPECT_EQ(F().Image1->Picture().Image(), rtl::TBitmap(phone).Image());
-  EXPECT_EQ(form->Dialogs->CutAskedFor.size(), 2u);
+  EXPECT_EQ(form->Dialogs->CutAskedFor.size(), 4u);
   EXPECT_EQ(IniValue(phone.size()), app::CutText(StripRect()));
   EXPECT_TRUE(form->Dialogs->Errors.empty());
 }

@@ -22,9 +22,6 @@ struct ReadCase {
   std::optional<int> left, top, width, height;  // nothing: the layout's value
 };
 
-// The frame's share of the outer size.
-QSize Frame(const TTestForm& form) { return form->frameGeometry().size() - form->size(); }
-
 const ReadCase kReadCases[] = {
     {"missing file", nullptr, {}, {}, {}, {}},
     {"left beyond the screen wraps", "[Ap]\r\nMainForm_left=2000\r\n", 80, {}, {}, {}},
@@ -38,7 +35,31 @@ const ReadCase kReadCases[] = {
     {"bare 0x is not an integer", "[Ap]\r\nMainForm_top=0x\r\n", {}, {}, {}, {}},
     {"empty value", "[Ap]\r\nMainForm_top=\r\n", {}, {}, {}, {}},
     {"out of 32-bit range", "[Ap]\r\nMainForm_left=2147483648\r\n", {}, {}, {}, {}},
-    {"width zero applied", "[Ap]\r\nMainForm_Width=0\r\nMainForm_Height=600\r\n", {}, {}, 0, 600},
+    // A size nobody can use gives the layout's; the smallest usable one stays.
+    {"width zero gives the layout's",
+     "[Ap]\r\nMainForm_Width=0\r\nMainForm_Height=600\r\n",
+     {},
+     {},
+     {},
+     600},
+    {"negative height gives the layout's",
+     "[Ap]\r\nMainForm_Width=700\r\nMainForm_Height=-5\r\n",
+     {},
+     {},
+     700,
+     {}},
+    {"below the usable minimum",
+     "[Ap]\r\nMainForm_Width=239\r\nMainForm_Height=159\r\n",
+     {},
+     {},
+     {},
+     {}},
+    {"the usable minimum",
+     "[Ap]\r\nMainForm_Width=240\r\nMainForm_Height=160\r\n",
+     {},
+     {},
+     240,
+     160},
     {"names ignore letter case",
      "[aP]\r\nmainform_LEFT=300\r\nMAINFORM_height=500\r\n",
      300,
@@ -73,9 +94,8 @@ TEST_P(SettingsRead, PositionAndSizeAtCreation) {
   const QRect shown = outer(form);
   EXPECT_EQ(shown.x(), c.left.value_or(layout.x()));
   EXPECT_EQ(shown.y(), c.top.value_or(layout.y()));
-  // A size of 0 is applied unchanged; the window then keeps at least its frame.
-  EXPECT_EQ(shown.width(), std::max(c.width.value_or(layout.width()), Frame(form).width()));
-  EXPECT_EQ(shown.height(), std::max(c.height.value_or(layout.height()), Frame(form).height()));
+  EXPECT_EQ(shown.width(), c.width.value_or(layout.width()));
+  EXPECT_EQ(shown.height(), c.height.value_or(layout.height()));
   EXPECT_TRUE(form.Dialogs->Errors.empty());
   // Reading never writes.
   EXPECT_EQ(folder.Exists(kIni), c.ini != nullptr);
@@ -135,6 +155,32 @@ TEST(SettingsWrite, OtherLinesSurviveAndKeysAreReplacedWhereTheyStand) {
                        "z=2\r\n"));
 }
 
+TEST(SettingsWrite, AnUnusableSizeIsWrittenBackAsTheLayouts) {
+  TScreenSize screen(1920, 1080);
+  TScreenArea room(kRoomEverywhere);
+  QSize layout;
+  {
+    TAppFolder bare;
+    TTestForm form(bare);
+    form->show();
+    layout = form->frameGeometry().size();
+  }
+  TAppFolder folder;
+  folder.Write(kIni,
+               "[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\nMainForm_Width=0\r\n"
+               "MainForm_Height=-40\r\n");
+  {
+    TTestForm form(folder);
+    form->show();
+    ASSERT_TRUE(form->close());
+  }
+  EXPECT_EQ(folder.Read(kIni), QStringLiteral("[Ap]\r\nMainForm_left=150\r\nMainForm_top=60\r\n"
+                                              "MainForm_Width=%1\r\nMainForm_Height=%2\r\n")
+                                   .arg(layout.width())
+                                   .arg(layout.height())
+                                   .toLatin1());
+}
+
 TEST(SettingsWrite, RoundTripKeepsPositionAndSize) {
   TScreenSize screen(1920, 1080);
   TScreenArea room(kRoomEverywhere);
@@ -171,6 +217,29 @@ TEST_P(SettingsSpelling, IsReadAndUpdatedInPlace) {
   EXPECT_EQ(folder.Files().filter(".ini", Qt::CaseInsensitive), QStringList{spelling});
   EXPECT_TRUE(folder.Read(spelling).startsWith("[Ap]\r\nMainForm_left=40\r\nMainForm_top=50\r\n"))
       << folder.Read(spelling).toStdString();
+}
+
+// Every other section goes to the same file: the file dialogs' folders and the
+// cut of whole screenshots.
+TEST_P(SettingsSpelling, EverySectionGoesToTheFileFound) {
+  const QString spelling = QString::fromLatin1(GetParam());
+  TAppFolder folder;
+  folder.Write(spelling, "[Ap]\r\nMainForm_left=321\r\n");
+  const QImage phone(1170, 2532, QImage::Format_RGB888);
+  {
+    TTestForm form(folder);
+    form->WriteDialogFolder(QStringLiteral("Screenshots"), folder.Path());
+    form.Dialogs->CutAnswer = QRect(10, 20, 300, 90);
+    QImage shot = phone;
+    shot.fill(Qt::white);
+    form->PasteTekiImage(shot);
+    EXPECT_EQ(form->ReadDialogFolder(QStringLiteral("Screenshots")), folder.Path());
+    EXPECT_TRUE(form.Dialogs->Errors.empty());
+  }
+  EXPECT_EQ(folder.Files().filter(".ini", Qt::CaseInsensitive), QStringList{spelling});
+  const QByteArray ini = folder.Read(spelling);
+  EXPECT_TRUE(ini.contains("[Folders]\r\nScreenshots=")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("[Cut]\r\n1170x2532=10,20,300,90")) << ini.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, SettingsSpelling,

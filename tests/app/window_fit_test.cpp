@@ -47,6 +47,40 @@ TEST(ScreenFit, TheWindowWithItsFrameLiesInsideTheArea) {
     EXPECT_EQ(app::FitClient(c.client, kFrame, c.area), c.fitted) << c.label;
 }
 
+struct PlaceCase {
+  const char* label;
+  QRect outer;
+  std::vector<QRect> areas;
+  QRect placed;
+};
+
+// The frame stays where the settings put it while its title bar is in reach.
+TEST(ScreenFit, TheFrameMovesOnlyWhenItsTitleBarIsOutOfReach) {
+  const QRect full(0, 0, 1920, 1040);
+  const QRect laptop(0, 0, 1366, 740);  // 1366 x 768 less a panel
+  const QRect right(1920, 0, 1280, 1024);
+  const PlaceCase cases[] = {
+      {"fits", {200, 100, 963, 835}, {full}, {200, 100, 963, 835}},
+      {"left of the screen", {-50, 100, 963, 835}, {full}, {-50, 100, 963, 835}},
+      {"partly below the screen", {200, 900, 963, 835}, {full}, {200, 900, 963, 835}},
+      {"top above the screen", {200, -50, 963, 835}, {full}, {200, 0, 963, 835}},
+      {"just beyond the right edge", {1920, 100, 963, 835}, {full}, {957, 100, 963, 835}},
+      {"below every screen", {200, 1040, 963, 835}, {full}, {200, 205, 963, 835}},
+      {"on the second screen", {2000, 100, 963, 835}, {full, right}, {2000, 100, 963, 835}},
+      {"above the second screen", {2000, -30, 963, 835}, {full, right}, {2000, 0, 963, 835}},
+      {"beyond both screens", {3300, 100, 963, 835}, {full, right}, {957, 100, 963, 835}},
+      {"below a panel at the top",
+       {100, 10, 963, 700},
+       {QRect(0, 24, 1920, 1056)},
+       {100, 24, 963, 700}},
+      // Too tall for the screen: shrunk to it and moved inside, so the layout scrolls.
+      {"too tall", {100, 100, 963, 835}, {laptop}, {100, 0, 963, 740}},
+      {"too tall, title above", {100, -20, 963, 835}, {laptop}, {100, 0, 963, 740}},
+  };
+  for (const PlaceCase& c : cases)
+    EXPECT_EQ(app::PlaceFrame(c.outer, c.areas), c.placed) << c.label;
+}
+
 // Replaces the screens' free area for the lifetime of the object.
 std::map<QString, QRect> ControlPlaces(const app::TForm1& form) {
   std::map<QString, QRect> places;
@@ -99,12 +133,61 @@ TEST(WindowFit, ALargeScreenKeepsTheWindowAsItWas) {
 TEST(WindowFit, AStoredPlaceOffTheScreenComesBack) {
   TScreenArea screen(QRect(0, 0, 1280, 1024));
   TAppFolder folder;
-  folder.Write("VeldaProject1.ini", "[Ap]\r\nMainForm_left=1200\r\nMainForm_top=900\r\n");
+  folder.Write("VeldaProject1.ini", "[Ap]\r\nMainForm_left=1300\r\nMainForm_top=900\r\n");
   apptest::TScreenSize primary(1920, 1080);
   TTestForm form(folder);
   form->show();
   EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(form->frameGeometry()));
   EXPECT_EQ(form->size(), QSize(947, 795));
+}
+
+struct StoredPlaceCase {
+  const char* label;
+  int left, top;            // stored
+  int shownLeft, shownTop;  // the frame's place when shown, and what the close writes
+};
+
+// The stored place is applied as read (only values past the primary screen's
+// width or height wrap); the window moves, and the close writes the new place,
+// only when its title bar is out of reach.
+TEST(WindowFit, AStoredPlaceStaysWhileTheTitleBarIsInReach) {
+  const QRect area(0, 0, 1920, 1040);
+  TScreenArea screen(area);
+  apptest::TScreenSize primary(1920, 1080);
+  QSize outer;
+  {
+    TAppFolder bare;
+    TTestForm form(bare);
+    form->show();
+    outer = form->frameGeometry().size();
+  }
+  const StoredPlaceCase cases[] = {
+      {"left -50 stays", -50, 100, -50, 100},
+      {"partly below the screen stays", 300, 700, 300, 700},
+      {"top -50 comes under the screen's top", 300, -50, 300, 0},
+      {"left 1920 is on no screen", 1920, 100, 1920 - outer.width(), 100},
+      {"left 2000 wraps to 80", 2000, 100, 80, 100},
+  };
+  for (const StoredPlaceCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TAppFolder folder;
+    const QByteArray place = QStringLiteral("[Ap]\r\nMainForm_left=%1\r\nMainForm_top=%2\r\n")
+                                 .arg(c.left)
+                                 .arg(c.top)
+                                 .toLatin1();
+    folder.Write("VeldaProject1.ini", place);
+    TTestForm form(folder);
+    form->show();
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(c.shownLeft, c.shownTop));
+    EXPECT_EQ(form->frameGeometry().size(), outer);
+    ASSERT_TRUE(form->close());
+    EXPECT_TRUE(folder.Read("VeldaProject1.ini")
+                    .startsWith(QStringLiteral("[Ap]\r\nMainForm_left=%1\r\nMainForm_top=%2\r\n")
+                                    .arg(c.shownLeft)
+                                    .arg(c.shownTop)
+                                    .toLatin1()))
+        << folder.Read("VeldaProject1.ini").toStdString();
+  }
 }
 
 // ------------------------------------------------------------------ theme

@@ -1,8 +1,7 @@
 #include "CutDialog.h"
 
-#include <QCoreApplication>
-#include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -19,15 +19,38 @@
 
 namespace app {
 
+namespace {
+
+// Room kept for the dialog's own frame: a usual title bar and border.
+const QSize kFrameRoom(16, 40);
+// The hint wraps into a few lines at this width; a narrower picture leaves
+// the dialog this wide.
+constexpr int kHintWidth = 520;
+constexpr double kZoomStep = 1.25;
+
+QSize ScaledSize(QSize picture, double scale) {
+  return {std::max(1, int(picture.width() * scale)), std::max(1, int(picture.height() * scale))};
+}
+
+}  // namespace
+
 TCutView::TCutView(const QImage& picture, QSize box, QWidget* parent)
-    : QWidget(parent), FPictureSize(picture.size()) {
-  FScale = std::min({1.0, double(box.width()) / std::max(1, picture.width()),
-                     double(box.height()) / std::max(1, picture.height())});
-  const QSize shown(std::max(1, int(picture.width() * FScale)),
-                    std::max(1, int(picture.height() * FScale)));
-  FShown = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  setFixedSize(shown);
+    : QWidget(parent), FPicture(picture) {
+  FFitScale = std::min({1.0, double(box.width()) / std::max(1, picture.width()),
+                        double(box.height()) / std::max(1, picture.height())});
+  SetScale(FFitScale);
   setCursor(Qt::CrossCursor);
+}
+
+void TCutView::SetScale(double scale) {
+  FScale = std::clamp(scale, FFitScale, 1.0);
+  const QSize shown = ScaledSize(FPicture.size(), FScale);
+  FShown = shown == FPicture.size()
+               ? FPicture
+               : FPicture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  setFixedSize(shown);
+  update();
+  if (OnScaleChanged) OnScaleChanged();
 }
 
 void TCutView::Changed() {
@@ -38,13 +61,13 @@ void TCutView::Changed() {
 QPoint TCutView::ToPicture(QPointF viewPoint) const {
   const int x = int(std::lround(viewPoint.x() / FScale));
   const int y = int(std::lround(viewPoint.y() / FScale));
-  return {std::clamp(x, 0, FPictureSize.width()), std::clamp(y, 0, FPictureSize.height())};
+  return {std::clamp(x, 0, FPicture.width()), std::clamp(y, 0, FPicture.height())};
 }
 
 std::optional<QRect> TCutView::Selection() const {
   if (!FHasRect) return std::nullopt;
-  const QRect cut =
-      QRect(FStart, FEnd).normalized().adjusted(0, 0, -1, -1) & QRect(QPoint(0, 0), FPictureSize);
+  const QRect cut = QRect(FStart, FEnd).normalized().adjusted(0, 0, -1, -1) &
+                    QRect(QPoint(0, 0), FPicture.size());
   if (cut.width() < kMinCutWidth || cut.height() < kMinCutHeight) return std::nullopt;
   return cut;
 }
@@ -84,44 +107,105 @@ void TCutView::mouseReleaseEvent(QMouseEvent* event) {
   Changed();
 }
 
-std::optional<QRect> ExecCutDialog(QWidget* parent, const QImage& picture) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("アイコンの範囲を切り取る"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* hint =
-      new QLabel(QStringLiteral("画面全体のスクリーンショットです。相手編成の5つのアイコンの列を"
-                                "マウスでドラッグして囲んでください。\n"
-                                "同じ大きさの画像は、次から同じ範囲で自動的に切り取ります。"),
-                 &dialog);
+void TCutView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+    event->ignore();  // the scroll area scrolls
+    return;
+  }
+  SetScale(event->angleDelta().y() > 0 ? FScale * kZoomStep : FScale / kZoomStep);
+  event->accept();
+}
+
+TCutDialog::TCutDialog(QWidget* parent, const QImage& picture, const QRect& area)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("CutDialog"));
+  setWindowTitle(QStringLiteral("アイコンの範囲を切り取る"));
+  auto* layout = new QVBoxLayout(this);
+  auto* hint = new QLabel(
+      QStringLiteral("画面全体のスクリーンショットです。相手編成の5つのアイコンの列を"
+                     "マウスでドラッグして囲んでください（Ctrl+ホイールまたは +/− で拡大・縮小）。"
+                     "同じ大きさの画像は、次から同じ範囲で自動的に切り取ります。"),
+      this);
   hint->setWordWrap(true);
   layout->addWidget(hint);
-  // An upright phone screenshot shrunk to the screen's height leaves the icons
-  // too small to frame: the picture fills a width and scrolls up and down.
-  const QScreen* screen = parent ? parent->screen() : nullptr;
-  const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-  const QSize room(std::max(200, available.width() - 120), std::max(200, available.height() - 220));
-  const int width = std::min(room.width(), std::max(room.height(), 720));
-  auto* view = new TCutView(picture, QSize(width, 4 * room.height()), &dialog);
-  auto* scroll = new QScrollArea(&dialog);
-  scroll->setWidget(view);
-  scroll->setAlignment(Qt::AlignCenter);
-  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  scroll->setFixedSize(std::min(view->width(), room.width()) + bar + 2,
-                       std::min(view->height(), room.height()) + 2);
-  layout->addWidget(scroll, 0, Qt::AlignCenter);
-  auto* buttons = new QDialogButtonBox(&dialog);
-  QPushButton* cut = buttons->addButton(QStringLiteral("切り取る"), QDialogButtonBox::AcceptRole);
-  QPushButton* whole =
-      buttons->addButton(QStringLiteral("切り取らずに使う"), QDialogButtonBox::RejectRole);
-  cut->setEnabled(false);
-  cut->setDefault(true);
-  whole->setAutoDefault(false);
-  view->OnSelectionChanged = [view, cut] { cut->setEnabled(view->Selection().has_value()); };
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  FScroll = new QScrollArea(this);
+  FScroll->setFrameShape(QFrame::NoFrame);
+  FScroll->setAlignment(Qt::AlignCenter);
+  layout->addWidget(FScroll, 0, Qt::AlignCenter);
+  auto* buttons = new QDialogButtonBox(this);
+  FCut = buttons->addButton(QStringLiteral("切り取る"), QDialogButtonBox::AcceptRole);
+  FWhole = buttons->addButton(QStringLiteral("切り取らずに使う"), QDialogButtonBox::ActionRole);
+  FCancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  FCut->setObjectName(QStringLiteral("CutButton"));
+  FWhole->setObjectName(QStringLiteral("WholeButton"));
+  FCancel->setObjectName(QStringLiteral("CancelButton"));
   layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return view->Selection();
+
+  // The whole picture in view at first: what the frame, the margins, the hint
+  // and the buttons leave of the screen's free area.
+  ensurePolished();  // the hint's lines are measured in the dialog's font
+  const QMargins margins = layout->contentsMargins();
+  const int width =
+      std::max(200, area.width() - kFrameRoom.width() - margins.left() - margins.right());
+  const int hintWidth = std::min(kHintWidth, width);
+  // A hint of fixed size: a dialog whose height follows a wrapping label is
+  // not kept at its layout's minimum, and the buttons would cover the picture.
+  hint->setFixedSize(hintWidth, hint->heightForWidth(hintWidth));
+  QSizePolicy fixed(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  hint->setSizePolicy(fixed);
+  const int height =
+      std::max(150, area.height() - kFrameRoom.height() - margins.top() - margins.bottom() -
+                        2 * layout->spacing() - hint->height() - buttons->sizeHint().height());
+  FView = new TCutView(picture, QSize(width, height));
+  FScroll->setWidget(FView);
+  FScroll->setFixedSize(FView->size());
+  // At the fit the whole picture is in view: no scroll bar takes room from it.
+  FView->OnScaleChanged = [this] {
+    const Qt::ScrollBarPolicy bars =
+        FView->Scale() > FView->FitScale() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    FScroll->setHorizontalScrollBarPolicy(bars);
+    FScroll->setVerticalScrollBarPolicy(bars);
+  };
+  FView->OnScaleChanged();
+
+  FCut->setEnabled(false);
+  FCut->setDefault(true);
+  FWhole->setAutoDefault(false);
+  FCancel->setAutoDefault(false);
+  FView->OnSelectionChanged = [this] { FCut->setEnabled(FView->Selection().has_value()); };
+  connect(FCut, &QPushButton::clicked, this, [this] {
+    FWholeChosen = false;
+    accept();
+  });
+  connect(FWhole, &QPushButton::clicked, this, [this] {
+    FWholeChosen = true;
+    accept();
+  });
+  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TCutChoice TCutDialog::Choice() const {
+  if (result() != QDialog::Accepted) return TCutChoice::Cancel();
+  if (FWholeChosen) return TCutChoice::Whole();
+  const std::optional<QRect> cut = FView->Selection();
+  return cut ? TCutChoice::CutTo(*cut) : TCutChoice::Cancel();
+}
+
+void TCutDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) {
+    FView->SetScale(event->key() == Qt::Key_Plus ? FView->Scale() * kZoomStep
+                                                 : FView->Scale() / kZoomStep);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+TCutChoice ExecCutDialog(QWidget* parent, const QImage& picture) {
+  const QScreen* screen = parent ? parent->screen() : nullptr;
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  TCutDialog dialog(parent, picture, area);
+  dialog.exec();
+  return dialog.Choice();
 }
 
 }  // namespace app

@@ -104,9 +104,9 @@ TFirstStartChoice TQtDialogs::AskFirstStart(QWidget* parent, const QString& text
   return TFirstStartChoice::Quit;
 }
 
-std::optional<QRect> TDialogs::AskCut(QWidget*, const QImage&) { return std::nullopt; }
+TCutChoice TDialogs::AskCut(QWidget*, const QImage&) { return TCutChoice::Whole(); }
 
-std::optional<QRect> TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
+TCutChoice TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
   return ExecCutDialog(parent, picture);
 }
 

@@ -34,6 +34,17 @@ enum class TSaveFailureChoice { Retry, SaveElsewhere, CloseWithoutSaving, KeepOp
 // their own data, or close the question and end the program.
 enum class TFirstStartChoice { Demo, OwnData, Quit };
 
+// The answer of the cut dialog: Cut with the rectangle, the Whole picture, or
+// Cancel (Esc, the window's close button), which leaves everything as it was.
+struct TCutChoice {
+  enum class TKind { Cut, Whole, Cancel };
+  TKind Kind = TKind::Whole;
+  QRect Rect = {};
+  static TCutChoice CutTo(const QRect& rect) { return {TKind::Cut, rect}; }
+  static TCutChoice Whole() { return {TKind::Whole, {}}; }
+  static TCutChoice Cancel() { return {TKind::Cancel, {}}; }
+};
+
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
@@ -55,10 +66,10 @@ class TDialogs {
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // The first start's question, which the text explains.
   virtual TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) = 0;
-  // The rectangle around the icon row that the user marks on a whole
-  // screenshot, in its pixels, or nothing to use the whole picture (what
-  // dialogs without a person to ask answer).
-  virtual std::optional<QRect> AskCut(QWidget* parent, const QImage& picture);
+  // What the user chose for a whole screenshot: the rectangle around the icon
+  // row, in its pixels, the whole picture (what dialogs without a person to
+  // ask answer), or nothing at all.
+  virtual TCutChoice AskCut(QWidget* parent, const QImage& picture);
 };
 
 // The real boxes and dialog of the window toolkit.
@@ -72,7 +83,7 @@ class TQtDialogs : public TDialogs {
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption) override;
   bool Confirm(QWidget* parent, const QString& text) override;
   TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) override;
-  std::optional<QRect> AskCut(QWidget* parent, const QImage& picture) override;
+  TCutChoice AskCut(QWidget* parent, const QImage& picture) override;
 };
 
 }  // namespace app

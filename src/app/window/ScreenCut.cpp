@@ -22,8 +22,9 @@ bool NeedsCut(QSize picture) {
 
 QString CutSection() { return QStringLiteral("Cut"); }
 
-QString CutKey(QSize picture) {
-  return QString::number(picture.width()) + u'x' + QString::number(picture.height());
+QString CutKey(QSize picture, TCutSide side) {
+  const QString size = QString::number(picture.width()) + u'x' + QString::number(picture.height());
+  return side == TCutSide::Mikata ? QStringLiteral("Mikata_") + size : size;
 }
 
 QString CutText(const QRect& cut) {
@@ -45,17 +46,17 @@ std::optional<QRect> ParseCut(const QString& text, QSize picture) {
   return cut;
 }
 
-std::optional<QRect> RememberedCut(const QString& iniFile, QSize picture) {
-  return ParseCut(rtl::ReadProfileString(iniFile, CutSection(), CutKey(picture)), picture);
+std::optional<QRect> RememberedCut(const QString& iniFile, QSize picture, TCutSide side) {
+  return ParseCut(rtl::ReadProfileString(iniFile, CutSection(), CutKey(picture, side)), picture);
 }
 
-void RememberCut(const QString& iniFile, QSize picture, const QRect& cut) {
-  rtl::WriteProfileString(iniFile, CutSection(), CutKey(picture), CutText(cut));
+void RememberCut(const QString& iniFile, QSize picture, const QRect& cut, TCutSide side) {
+  rtl::WriteProfileString(iniFile, CutSection(), CutKey(picture, side), CutText(cut));
 }
 
-void ForgetCut(const QString& iniFile, QSize picture) {
-  if (rtl::ReadProfileString(iniFile, CutSection(), CutKey(picture)).isEmpty()) return;
-  rtl::WriteProfileString(iniFile, CutSection(), CutKey(picture), QString());
+void ForgetCut(const QString& iniFile, QSize picture, TCutSide side) {
+  if (rtl::ReadProfileString(iniFile, CutSection(), CutKey(picture, side)).isEmpty()) return;
+  rtl::WriteProfileString(iniFile, CutSection(), CutKey(picture, side), QString());
 }
 
 QString CutLabelText(QSize picture) {
@@ -63,8 +64,9 @@ QString CutLabelText(QSize picture) {
 }
 
 QString CutToolTip(const QRect& cut) {
-  return QStringLiteral("左上 (%1, %2) から幅 %3、高さ %4 を切り取りました。"
-                        "「切り取り解除」で画像全体に戻します")
+  return QStringLiteral(
+             "左上 (%1, %2) から幅 %3、高さ %4 を切り取りました。"
+             "「切り取り解除」で画像全体に戻します")
       .arg(cut.x())
       .arg(cut.y())
       .arg(cut.width())

@@ -19,6 +19,7 @@
 #include "app/dialogs/Dialogs.h"
 #include "app/lifecycle/Work.h"
 #include "app/window/Controls.h"
+#include "app/window/ScreenCut.h"
 #include "battles/BattleEdits.h"
 #include "battles/BattleIndex.h"
 #include "battles/Formation.h"
@@ -259,6 +260,9 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // -------------------------------------------- settings (app/VeldaUnit1Settings.cpp)
   void ReadFormsetting(QWidget* Ctrl);
   void WriteFormsetting(QWidget* Ctrl);
+  // The settings file that every section goes to: the one beside the databases
+  // in whatever letter case it has, "VeldaProject1.ini" while there is none.
+  QString SettingsFile() const;
   // The folder a file dialog chose a file in last, by the dialog's key; empty when none.
   QString ReadDialogFolder(const QString& key) const;
   void WriteDialogFolder(const QString& key, const QString& folder);
@@ -385,6 +389,10 @@ class TForm1 : public QWidget, public rtl::TComponent {
   QPushButton* ButtonCutClear = nullptr;  // forgets that cut and shows the whole picture
   QAction* CutAgain = nullptr;            // marks the icon row of the last picture again
   QAction* PasteUncut = nullptr;          // the clipboard's picture as it is
+  // What to show of a picture brought in for a side: a remembered cut whose
+  // rows hold an icon row, else what the player chooses in the cut dialog;
+  // nothing when the player cancels it.
+  std::optional<TCutIntake> CutOnIntake(const QImage& picture, TCutSide side);
   // Shows the picture for the opponent as the paste does: cut to this rectangle,
   // or whole.
   void ShowTekiPicture(const QImage& whole, const std::optional<QRect>& cut);

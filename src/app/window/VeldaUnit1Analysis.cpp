@@ -33,9 +33,7 @@ QString ShownFloat(long double value) {
 
 // The clipboard's picture, refused above the cap before it replaces anything.
 QImage ClipboardBitmap() {
-  QImage image = QGuiApplication::clipboard()->image();
-  rtl::CheckPictureSize(image.size());
-  return image;
+  return rtl::PictureFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
 QString NotGazouParaMessage() {
@@ -126,9 +124,16 @@ bool TForm1::CopyImageTo(TImageControl* LImage1) {
 }
 
 void TForm1::PasteMikataImage(const QImage& image) {
-  Image4->ShowImage(image);
-  Image5->ShowImage(image);
+  // A whole phone screenshot is cut as the opponent's is, so that a record
+  // does not store the whole screen.
+  const std::optional<TCutIntake> intake = CutOnIntake(image, TCutSide::Mikata);
+  if (!intake) return;
+  // One 24-bit copy serves the working image and the hidden one.
+  const QImage shown = rtl::TBitmap(intake->Cut ? image.copy(*intake->Cut) : image).Image();
+  Image4->ShowImage(shown);
+  Image5->ShowImage(shown);
   TrackBar2->setValue(100);
+  if (intake->Remember) RememberCut(SettingsFile(), image.size(), *intake->Cut, TCutSide::Mikata);
 }
 
 void TForm1::Button25Click(QObject*) { PasteTekiImage(ClipboardBitmap()); }

@@ -11,9 +11,12 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <tuple>
 
 #include "app/window/Controls.h"
@@ -32,6 +35,9 @@ constexpr int kClientHeight = 795;
 constexpr int kDesignLeft = 200;
 constexpr int kDesignTop = 100;
 const QMargins kAssumedFrame(8, 32, 8, 8);
+// How often, and how long after the show, the frame of the window is looked for.
+constexpr int kFramedAfterMs = 250;
+constexpr int kFramedTries = 40;
 
 // The platform's system colour for the active caption gradient, and the text
 // that reads on it whatever the desktop's theme (the platform's default window text).
@@ -99,23 +105,38 @@ void TForm1::FitIntoScreen() {
   QMargins frame;
   if (const QWindow* window = windowHandle()) frame = window->frameMargins();
   // Before the window manager has framed the window its frame is unknown: keep
-  // room for a usual title bar and border.
-  if (frame.isNull() && QGuiApplication::platformName() == QStringLiteral("xcb"))
+  // room for a usual title bar and border, and look again once it is framed.
+  if (frame.isNull() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
     frame = kAssumedFrame;
+    // A busy window manager frames late: look a few times.
+    auto check = std::make_shared<std::function<void(int)>>();
+    *check = [this, weak = std::weak_ptr(check)](int tries) {
+      QTimer::singleShot(kFramedAfterMs, this, [this, again = weak.lock(), tries] {
+        if (windowHandle() && !windowHandle()->frameMargins().isNull())
+          FitIntoScreen();
+        else if (tries > 1 && again)
+          (*again)(tries - 1);
+      });
+    };
+    (*check)(kFramedTries);
+  }
   // pos() and move() are the frame's top left corner.
   QRect client(pos() + QPoint(frame.left(), frame.top()), size());
-  const QRect area = ScreenAreaAt(client.center());
-  if (area.isEmpty()) return;
+  const std::vector<QRect> areas = ScreenAreas();
+  if (areas.empty() || areas.front().isEmpty()) return;
   // A layout cut in one direction needs room for the scroll bar in the other.
+  const QSize room = PlaceFrame(client.marginsAdded(frame), areas).size();
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const QSize room = area.size().shrunkBy(frame);
-  if (client.height() > room.height() && client.width() >= kClientWidth)
+  if (room.height() < client.height() + frame.top() + frame.bottom() &&
+      client.width() >= kClientWidth)
     client.setWidth(kClientWidth + bar);
-  if (client.width() > room.width() && client.height() >= kClientHeight)
+  if (room.width() < client.width() + frame.left() + frame.right() &&
+      client.height() >= kClientHeight)
     client.setHeight(kClientHeight + bar);
-  const QRect fitted = FitClient(client, frame, area);
+  const QRect fitted = PlaceFrame(client.marginsAdded(frame), areas).marginsRemoved(frame);
   if (fitted.size() != size()) resize(fitted.size());
-  if (fitted != client) move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+  if (fitted.topLeft() != client.topLeft())
+    move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QWindow>
 
+#include "app/window/ScreenFit.h"
 #include "app/window/VeldaUnit1.h"
 #include "rtl/inifile.h"
 #include "util/PelkSettings.h"
@@ -62,7 +63,13 @@ void TForm1::ReadFormsetting(QWidget* Ctrl) {
   FSettingsFrame = window ? window->frameMargins() : QMargins();
   TWidgetBounds bounds(Ctrl, FSettingsFrame);
   util::ReadIniPosition(FIniFileName, kSection, kCtrlName, bounds);
+  const QSize layout(bounds.Width(), bounds.Height());
   util::ReadIniSize(FIniFileName, kSection, kCtrlName, bounds);
+  // A size nobody can use (0, negative) would leave the window unseen at every
+  // start: the layout's size takes its place, and the close writes that.
+  const QSize usable = UsableOuterSize(QSize(bounds.Width(), bounds.Height()), layout);
+  bounds.SetWidth(usable.width());
+  bounds.SetHeight(usable.height());
 }
 
 void TForm1::WriteFormsetting(QWidget* Ctrl) {
@@ -71,12 +78,14 @@ void TForm1::WriteFormsetting(QWidget* Ctrl) {
   util::WriteIniSize(FIniFileName, kSection, kCtrlName, bounds);
 }
 
+QString TForm1::SettingsFile() const { return util::IniFileName(FIniFileName); }
+
 QString TForm1::ReadDialogFolder(const QString& key) const {
-  return rtl::ReadProfileString(FIniFileName + QStringLiteral(".ini"), kFoldersSection, key);
+  return rtl::ReadProfileString(SettingsFile(), kFoldersSection, key);
 }
 
 void TForm1::WriteDialogFolder(const QString& key, const QString& folder) {
-  rtl::WriteProfileString(FIniFileName + QStringLiteral(".ini"), kFoldersSection, key, folder);
+  rtl::WriteProfileString(SettingsFile(), kFoldersSection, key, folder);
 }
 
 }  // namespace app
