@@ -19,24 +19,24 @@ int main(int argc, char* argv[]) {
   records::RegisterRecordClasses();
   app::TFormEnvironment environment = app::TFormEnvironment::FromProcess();
   app::TStart start;
-  {
-    // An end requested while the start asks something ends the program, having written nothing.
-    const app::TSignalCloser closer([&start] {
-      start.Finish();
-      return std::optional<int>(0);
-    });
-    app::PrepareStart(start, QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
-                      *environment.Dialogs);
-  }
-  if (!start.OpensWindow()) return start.ExitCode;
-  start.Configure(environment);
-  app::TForm1 window(std::move(environment));
-  // The end of the process skips every destructor: the folder and the demo's copy go here.
-  app::TSignalCloser closer([&window, &start] {
-    const std::optional<int> status = window.CloseForSignal();
+  app::TForm1* window = nullptr;
+  // An end requested at any moment: while the start asks something, or before
+  // the window exists, the program ends having written nothing; then through
+  // the window's close steps. The end of the process skips every destructor:
+  // the folder and the demo's copy go here.
+  const app::TSignalCloser closer([&start, &window] {
+    const std::optional<int> status = window ? window->CloseForSignal() : std::optional<int>(0);
     if (status) start.Finish();
     return status;
   });
-  window.show();
-  return application.exec();
+  app::PrepareStart(start, QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
+                    *environment.Dialogs);
+  if (!start.OpensWindow()) return start.ExitCode;
+  start.Configure(environment);
+  app::TForm1 form(std::move(environment));
+  window = &form;
+  form.show();
+  const int status = application.exec();
+  window = nullptr;
+  return status;
 }

@@ -8,6 +8,7 @@
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
+#include "rtl/files.h"
 
 namespace apptest {
 
@@ -94,5 +95,17 @@ inline void ExpectNextStartHolds(const TAppFolder& folder, int atLeast, int atMo
   for (const QString& name : folder.Files())
     EXPECT_FALSE(name.contains(QStringLiteral(".tmp"))) << name.toStdString();
 }
+
+// Fails every write, sync, rename and copy into the folder while it lives.
+class FolderRefusesWrites {
+ public:
+  explicit FolderRefusesWrites(const QString& folder)
+      : FPrevious(rtl::SetFileFaultHook(
+            [folder](rtl::FileStep, const QString& path) { return path.startsWith(folder); })) {}
+  ~FolderRefusesWrites() { rtl::SetFileFaultHook(FPrevious); }
+
+ private:
+  rtl::FileFaultHook FPrevious;
+};
 
 }  // namespace apptest

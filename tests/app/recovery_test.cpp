@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "DatabaseTestSupport.h"
+#include "app/lifecycle/FolderLock.h"
 #include "app/lifecycle/SignalClose.h"
 #include "rtl/files.h"
 
@@ -31,18 +32,6 @@ std::map<QString, QByteArray> Snapshot(const TAppFolder& folder) {
   for (const QString& name : folder.Files()) files[name] = folder.Read(name);
   return files;
 }
-
-// Fails every write, sync, rename and copy into the folder while it lives.
-class FolderRefusesWrites {
- public:
-  explicit FolderRefusesWrites(const QString& folder)
-      : FPrevious(rtl::SetFileFaultHook(
-            [folder](rtl::FileStep, const QString& path) { return path.startsWith(folder); })) {}
-  ~FolderRefusesWrites() { rtl::SetFileFaultHook(FPrevious); }
-
- private:
-  rtl::FileFaultHook FPrevious;
-};
 
 struct DamageCase {
   const char* label;
@@ -198,6 +187,59 @@ TEST_F(CloseFixture, SaveElsewhereWritesBothDatabasesUnderTheirNames) {
   EXPECT_EQ(PartyFile(elsewhere, "Party.dfm"), Upto("P", 2));
   EXPECT_EQ(CharaFile(elsewhere, "Chara.dfm"), Upto("C", 1));
 }
+
+// A folder chosen for the databases never has its own databases replaced,
+// nor one that another copy of the program uses.
+struct ElsewhereCase {
+  const char* label;
+  enum { Empty, HoldsDatabases, HeldByAnotherCopy } chosen;
+};
+
+struct SaveElsewhere : CloseFixture, ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(SaveElsewhere, NeverReplacesWhatTheChosenFolderHolds) {
+  TAppFolder chosen;
+  std::unique_ptr<app::TFolderLock> otherCopy;
+  if (GetParam().chosen == ElsewhereCase::HoldsDatabases) {
+    chosen.Write("Party.dfm", "the player's other battles");
+    chosen.Write("chara.dfm", "the player's other characters");
+  }
+  TFakeDialogs otherDialogs;
+  if (GetParam().chosen == ElsewhereCase::HeldByAnotherCopy)
+    otherCopy = app::LockDataFolder(chosen.Path(), otherDialogs);
+  const QStringList before = chosen.Files();
+  FolderRefusesWrites refuse(folder.Path());
+  Dialogs().SaveFailureAnswers = {app::TSaveFailureChoice::SaveElsewhere};
+  Dialogs().FolderAnswer = chosen.Path();
+  EXPECT_TRUE((*form)->close());
+
+  QString written = chosen.Path();
+  if (GetParam().chosen != ElsewhereCase::Empty) {
+    // A fresh sub-folder beside what was there, which stays as it was.
+    EXPECT_EQ(chosen.Files(), before);
+    if (GetParam().chosen == ElsewhereCase::HoldsDatabases) {
+      EXPECT_EQ(chosen.Read("Party.dfm"), "the player's other battles");
+      EXPECT_EQ(chosen.Read("chara.dfm"), "the player's other characters");
+    }
+    const QStringList made = QDir(chosen.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1);
+    written = chosen.File(made[0]);
+  }
+  EXPECT_EQ(QDir(written).entryList(QDir::Files, QDir::Name),
+            (QStringList{"Chara.dfm", "Party.dfm"}));
+  EXPECT_EQ(FileTexts(written + QStringLiteral("/Party.dfm"), QStringLiteral("Book_ID2"), kParty),
+            Upto("P", 2));
+  // The player is told where the databases are.
+  ASSERT_EQ(Dialogs().Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs().Messages[0].contains(QDir::toNativeSeparators(written)));
+}
+
+const ElsewhereCase kElsewhere[] = {
+    {"empty_folder", ElsewhereCase::Empty},
+    {"folder_with_databases", ElsewhereCase::HoldsDatabases},
+    {"folder_of_another_copy", ElsewhereCase::HeldByAnotherCopy},
+};
+INSTANTIATE_TEST_SUITE_P(Folders, SaveElsewhere, ::testing::ValuesIn(kElsewhere), LabelName());
 
 TEST_F(CloseFixture, CloseWithoutSavingOnlyAfterTheUserConfirmsTheLoss) {
   const std::map<QString, QByteArray> before = Snapshot(folder);

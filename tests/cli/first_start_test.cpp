@@ -16,6 +16,7 @@
 #include "app/lifecycle/FirstStart.h"
 #include "app/window/VeldaUnit1.h"
 #include "records/Book.h"
+#include "rtl/files.h"
 
 namespace {
 
@@ -200,13 +201,46 @@ INSTANTIATE_TEST_SUITE_P(Folders, FirstStartQuestion, ::testing::ValuesIn(kAskCa
 TEST(FirstStart, TheDemoArgumentOpensTheDemoBesideThePlayersData) {
   TProgramFolder folder;
   WriteFile(folder.Path(QStringLiteral("Party.dfm")), ReadFile(clitest::DemoDir() + "/Party.dfm"));
+  // The player's own window holds the folder meanwhile.
+  TProgramRun own(folder, TFirstStartChoice::OwnData);
+  ASSERT_TRUE(own.Start.OpensWindow());
   const TFiles before = FilesIn(folder.Path());
   {
     TProgramRun run(folder, TFirstStartChoice::OwnData, {QString::fromLatin1(app::kDemoArgument)});
     EXPECT_TRUE(run.Dialogs->Questions.empty());
-    ASSERT_TRUE(run.Start.Demo);
+    ASSERT_TRUE(run.Start.Demo) << (run.Dialogs->Shown.empty()
+                                        ? std::string()
+                                        : run.Dialogs->Shown[0].toStdString());
     run.ShowAndClose(folder, nullptr);
   }
+  EXPECT_EQ(FilesIn(folder.Path()), before);
+}
+
+// The demo's copy goes when the window closes: a close that cannot write it
+// puts nothing among the player's rescues and promises nothing.
+TEST(FirstStart, TheDemoNeverRescuesIntoThePlayersFolders) {
+  TProgramFolder folder;
+  const TFiles before = FilesIn(folder.Path());
+  QTemporaryDir playersRescues;
+  TProgramRun run(folder, TFirstStartChoice::Demo);
+  ASSERT_TRUE(run.Start.Demo);
+  app::TFormEnvironment environment{
+      folder.ExePath(), folder.ExePath(), run.Dialogs, {playersRescues.path()}};
+  run.Start.Configure(environment);
+  app::TForm1 form(std::move(environment));
+  form.show();
+  const QString demoFolder = run.Start.DataFolder;
+  const rtl::FileFaultHook previous = rtl::SetFileFaultHook(
+      [&](rtl::FileStep, const QString& path) { return path.startsWith(demoFolder); });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(form.CloseForSignal(), std::optional<int>(1));
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  rtl::SetFileFaultHook(previous);
+  EXPECT_TRUE(said.contains(QStringLiteral("デモ"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("次の起動時"))) << said.toStdString();
+  EXPECT_TRUE(FilesIn(playersRescues.path()).empty());
+  EXPECT_TRUE(QDir(playersRescues.path()).isEmpty());
+  run.Start.Finish();
   EXPECT_EQ(FilesIn(folder.Path()), before);
 }
 

@@ -80,6 +80,8 @@ QString FirstStartQuestion() {
 void TStart::Configure(TFormEnvironment& environment) const {
   environment.DataFolder = DataFolder;
   environment.Demo = Demo;
+  // The demo's records go with its copy: none is ever rescued into the player's folders.
+  if (Demo) environment.RescueBases.clear();
   environment.PicturesFolder = PicturesFolder;
 }
 
@@ -90,17 +92,20 @@ void TStart::Finish() {
 
 void PrepareStart(TStart& start, const QString& programFolder, const QStringList& arguments,
                   TDialogs& dialogs) {
-  // Before anything is written: a second copy ends without touching a file.
-  start.Lock = LockDataFolder(programFolder, dialogs);
-  if (!start.Lock) {
-    start.ExitCode = 3;
-    return;
-  }
   TFirstStartChoice choice = TFirstStartChoice::OwnData;
-  if (arguments.mid(1).contains(QLatin1StringView(kDemoArgument)))
+  if (arguments.mid(1).contains(QLatin1StringView(kDemoArgument))) {
+    // The demo only reads the program's folder: it runs beside the player's own window.
     choice = TFirstStartChoice::Demo;
-  else if (IsFirstStart(programFolder) && HasDemo(programFolder))
-    choice = dialogs.AskFirstStart(nullptr, FirstStartQuestion());
+  } else {
+    // Before anything is written: a second copy ends without touching a file.
+    start.Lock = LockDataFolder(programFolder, dialogs);
+    if (!start.Lock) {
+      start.ExitCode = 3;
+      return;
+    }
+    if (IsFirstStart(programFolder) && HasDemo(programFolder))
+      choice = dialogs.AskFirstStart(nullptr, FirstStartQuestion());
+  }
 
   switch (choice) {
     case TFirstStartChoice::Quit:

@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTreeWidget>
 
+#include "app/lifecycle/Rescue.h"
 #include "app/window/Controls.h"
 #include "app/window/ProgramIcon.h"
 #include "app/window/ToolTips.h"
@@ -39,9 +39,7 @@ TFormEnvironment TFormEnvironment::FromProcess() {
   TFormEnvironment environment =
       FromArguments(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
   environment.Dialogs = std::make_shared<TQtDialogs>();
-  environment.RescueBases = {QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
-                             QDir::tempPath(), QDir::homePath()};
-  environment.RescueBases.removeAll(QString());
+  environment.RescueBases = UserRescueBases();
   return environment;
 }
 

@@ -132,7 +132,7 @@ struct TFormEnvironment {
   QString CommandLine;  // the process's full command line, program path included
   std::shared_ptr<TDialogs> Dialogs;
   // Where a close for a signal may put the databases that the folder refuses,
-  // in the order they are tried (TForm1::RescueFolders).
+  // in the order they are tried (UserRescueBases).
   QStringList RescueBases = {};
   // Where the databases and the settings file live instead of the executable's folder.
   QString DataFolder = {};
@@ -238,10 +238,6 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // the next start. The exit status (0, or 1 after a rescue or a failure), or
   // nothing while other work is under way and the close must wait for it.
   std::optional<int> CloseForSignal() noexcept;
-  // Where a close for a signal may put the databases it cannot write beside
-  // the executable, in the order they are tried: the user's data folder, the
-  // system's temporary folder, the home folder.
-  QStringList RescueFolders() const;
   // The rescue folders of this folder's databases newer than its database
   // files, newest first.
   QStringList PendingRescues() const;
@@ -507,6 +503,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   // Backups that the close could not make; told once the databases are written.
   QStringList FBackupFailures;
   bool FClosingForSignal = false;
+  bool FAskingAboutRescue = false;  // the start asks whether to load a rescue
   // A database file the disk would not read at start: the window ends without
   // writing anything.
   bool FWriteNothing = false;

@@ -1,13 +1,10 @@
 // Closing with the databases safe: the user's choices when the writes fail,
 // and the close for a signal with its rescue folder.
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <algorithm>
 #include <cstdio>
 
+#include "app/lifecycle/Rescue.h"
 #include "app/lifecycle/Work.h"
 #include "app/window/VeldaUnit1.h"
 #include "persistence/resfile.h"
@@ -27,6 +24,18 @@ QString ErrorText(const std::exception_ptr& error) {
   } catch (...) {
     return QStringLiteral("不明なエラー");
   }
+}
+
+QString SavedElsewhereMessage(const TSaveFolder& target) {
+  QString text = QStringLiteral("データベース（Chara.dfm、Party.dfm）を %1 に保存しました。")
+                     .arg(QDir::toNativeSeparators(target.Folder));
+  if (target.Fresh)
+    text += QStringLiteral(
+        "\n選んだフォルダーには VeldaProject1 のファイルがあるか、別の VeldaProject1 が"
+        "使っているため、上書きしないように新しいフォルダーを作りました。");
+  return text + QStringLiteral(
+                    "\n元のフォルダーへ戻すときは、VeldaProject1 を終了してから、この 2 つの"
+                    "ファイルをコピーしてください。");
 }
 
 int RecordCount(const records::TBook* book) { return book ? book->Items()->GetCount() : 0; }
@@ -56,10 +65,21 @@ bool TForm1::CloseWithChoices() {
       case TSaveFailureChoice::Retry:
         break;
       case TSaveFailureChoice::SaveElsewhere:
-        if (const std::optional<QString> folder =
+        if (const std::optional<QString> chosen =
                 Dialogs().ChooseFolder(this, QStringLiteral("データベースの保存先"))) {
-          if (Guard([&] { WriteDatabasesTo(*folder); })) {
+          TSaveFolder target;
+          const bool saved = Guard([&] {
+            target = TakeSaveFolder(*chosen, AppPath);
+            try {
+              WriteDatabasesTo(target.Folder);
+            } catch (...) {
+              if (target.Fresh) QDir(target.Folder).removeRecursively();
+              throw;
+            }
+          });
+          if (saved) {
             ReleaseDatabases();
+            Tell(SavedElsewhereMessage(target));
             return true;
           }
         }
@@ -84,52 +104,9 @@ bool TForm1::CloseWithChoices() {
   }
 }
 
-namespace {
-
-constexpr char kRescuePrefix[] = "VeldaProject1-rescue-";
-// Inside a rescue folder: the folder whose databases it holds.
-constexpr char kRescueOrigin[] = "rescued-from.txt";
-
-QDateTime NewestChange(const QString& folder, const QStringList& names) {
-  QDateTime newest;
-  for (const QString& name : names) {
-    const QFileInfo info(rtl::ResolveFileName(folder, name));
-    if (info.exists() && (!newest.isValid() || info.lastModified() > newest))
-      newest = info.lastModified();
-  }
-  return newest;
-}
-
-}  // namespace
-
-QStringList TForm1::RescueFolders() const {
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QStringList folders;
-  for (const QString& base : FEnvironment.RescueBases)
-    folders << QDir(base).filePath(QLatin1String(kRescuePrefix) + stamp);
-  return folders;
-}
-
 QStringList TForm1::PendingRescues() const {
-  const QStringList databases{kCharaFiles.Main, kPartyFiles.Main};
-  const QDateTime saved = NewestChange(AppPath, databases);
-  QStringList found;
-  for (const QString& base : FEnvironment.RescueBases) {
-    const QDir dir(base);
-    for (const QString& name :
-         dir.entryList({QLatin1String(kRescuePrefix) + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-      const QString folder = dir.filePath(name);
-      QFile origin(QDir(folder).filePath(QLatin1String(kRescueOrigin)));
-      if (!origin.open(QIODevice::ReadOnly)) continue;
-      if (QDir(QString::fromUtf8(origin.readAll()).trimmed()) != QDir(AppPath)) continue;
-      const QDateTime rescued = NewestChange(folder, databases);
-      if (rescued.isValid() && (!saved.isValid() || rescued > saved)) found << folder;
-    }
-  }
-  std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
-    return QFileInfo(a).fileName() > QFileInfo(b).fileName();
-  });
-  return found;
+  return FindPendingRescues(FEnvironment.RescueBases, AppPath,
+                            {kCharaFiles.Main, kPartyFiles.Main});
 }
 
 void TForm1::OfferRescue() {
@@ -138,20 +115,24 @@ void TForm1::OfferRescue() {
   // Until the user has answered, a close would write the old databases as if
   // they were this session's: it waits.
   TWork asking(TWork::TOnClose::Finish);
+  // A signal meanwhile ends the program writing nothing (CloseForSignal).
+  FAskingAboutRescue = true;
   const QString folder = rescues.front();
   const QString shown = QDir::toNativeSeparators(folder);
-  if (!Dialogs().Confirm(
-          this, QStringLiteral(
-                    "前回の終了時にこのフォルダーへ保存できなかったデータベースが、%1 "
-                    "に残っています。これは、このフォルダーのデータベースより新しいものです。\n\n"
-                    "読み込みますか？ 読み込むと、次に終了するときにこのフォルダーへ保存します"
-                    "（今のファイルはバックアップに残ります）。")
-                        .arg(shown) +
-                    (rescues.size() > 1
-                         ? QStringLiteral(
-                               "\n\nほかにも、このフォルダーより新しいものが残っています：\n%1")
-                               .arg(QDir::toNativeSeparators(rescues.mid(1).join(u'\n')))
-                         : QString()))) {
+  const bool load = Dialogs().Confirm(
+      this,
+      QStringLiteral("前回の終了時にこのフォルダーへ保存できなかったデータベースが、%1 "
+                     "に残っています。これは、このフォルダーのデータベースより新しいものです。\n\n"
+                     "読み込みますか？ 読み込むと、次に終了するときにこのフォルダーへ保存します"
+                     "（今のファイルはバックアップに残ります）。")
+              .arg(shown) +
+          (rescues.size() > 1
+               ? QStringLiteral("\n\nほかにも、このフォルダーより新しいものが残っています：\n%1")
+                     .arg(QDir::toNativeSeparators(rescues.mid(1).join(u'\n')))
+               : QString()));
+  FAskingAboutRescue = false;
+  if (FWriteNothing) return;  // the program ends: an end was asked for meanwhile
+  if (!load) {
     Tell(QStringLiteral("%1 はそのまま残します。手で戻すときは、このプログラムを終了してから、"
                         "中の Chara.dfm と Party.dfm をこのフォルダーへコピーしてください。")
              .arg(shown));
@@ -177,8 +158,7 @@ void TForm1::OfferRescue() {
   DChara = nullptr;
   DBook = records::FindBook(CharaContainer, QStringLiteral("Book_ID1"));
   BBook = records::FindBook(PartyContainer, QStringLiteral("Book_ID2"));
-  QFile::rename(QDir(folder).filePath(QLatin1String(kRescueOrigin)),
-                QDir(folder).filePath(QStringLiteral("loaded-") + QLatin1String(kRescueOrigin)));
+  MarkRescueLoaded(folder);
   if (!failed.isEmpty())
     Tell(QStringLiteral("次のファイルは読み込めませんでした：\n%1").arg(failed.join(u'\n')));
 }
@@ -191,6 +171,15 @@ void TForm1::Tell(const QString& text) {
 }
 
 std::optional<int> TForm1::CloseForSignal() noexcept {
+  if (FAskingAboutRescue) {
+    // Nothing has changed yet, and a write now would make this folder's
+    // databases newer than the rescue, which no start would offer then.
+    FWriteNothing = true;
+    PrintError(
+        QStringLiteral("終了の要求を受けたため、何も保存せずに終了します。"
+                       "退避したデータベースは、次の起動時にもう一度確認します。"));
+    return 0;
+  }
   if (TWork::Busy()) {
     TWork::CloseIsWaiting();
     return std::nullopt;
@@ -205,25 +194,38 @@ std::optional<int> TForm1::CloseForSignal() noexcept {
   }
   QStringList refused{
       QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(AppPath), ErrorText(failure))};
-  for (const QString& folder : RescueFolders()) {
+  for (const QString& base : FEnvironment.RescueBases) {
+    QString folder;
     try {
+      folder = MakeRescueFolder(base);
       WriteDatabasesTo(folder);
-      QFile origin(QDir(folder).filePath(QLatin1String(kRescueOrigin)));
-      if (!origin.open(QIODevice::WriteOnly) || origin.write(AppPath.toUtf8()) < 0)
-        throw rtl::Exception(origin.errorString());
-      origin.close();
-      PrintError(QStringLiteral("データベースを保存できませんでした：%1。%2 に保存しました。"
-                                "次の起動時に読み込めます。")
-                     .arg(refused.join(QStringLiteral("、")), QDir::toNativeSeparators(folder)));
+      MarkRescueOrigin(folder, AppPath);
+      // Promised only when the next start of this folder will find it.
+      const QString next = PendingRescues().contains(folder)
+                               ? QStringLiteral("次の起動時に読み込めます。")
+                               : QStringLiteral(
+                                     "このフォルダーのデータベースのほうが新しいため、"
+                                     "次の起動時には読み込みません。");
+      PrintError(
+          QStringLiteral("データベースを保存できませんでした：%1。%2 に保存しました。%3")
+              .arg(refused.join(QStringLiteral("、")), QDir::toNativeSeparators(folder), next));
       ReleaseDatabases();
       return 1;
     } catch (...) {
       refused << QStringLiteral("%1（%2）")
-                     .arg(QDir::toNativeSeparators(folder), ErrorText(std::current_exception()));
+                     .arg(QDir::toNativeSeparators(folder.isEmpty() ? base : folder),
+                          ErrorText(std::current_exception()));
+      // A rescue that failed leaves nothing that a start could take for one.
+      if (!folder.isEmpty()) QDir(folder).removeRecursively();
     }
   }
-  PrintError(QStringLiteral("データベースをどこにも保存できませんでした：%1")
-                 .arg(refused.join(QStringLiteral("、"))));
+  if (FEnvironment.Demo)
+    PrintError(QStringLiteral("デモのデータベースを保存できませんでした：%1。"
+                              "デモの記録は残りません。")
+                   .arg(refused.join(QStringLiteral("、"))));
+  else
+    PrintError(QStringLiteral("データベースをどこにも保存できませんでした：%1")
+                   .arg(refused.join(QStringLiteral("、"))));
   return 1;
 }
 
