@@ -291,8 +291,10 @@ TEST_F(ScreenshotWindow, AdjustmentMeasuresWithTheControlsWidth) {
   ASSERT_EQ(F().Image4->width(), 391);
   F().Button35->click();
   // Columns 390 down to 341 lie past the stored picture: LRight = 391 - 51.
+  // The stored screenshot shown is redrawn from itself, not from the paste.
   const double rate = 313.0 / (340 - 10);
-  EXPECT_EQ(F().Image4->Picture().Image(), Redrawn(F().Image5->Picture(), rate).Image());
+  EXPECT_EQ(F().Image4->Picture().Image(), Redrawn(stored, rate).Image());
+  EXPECT_NE(F().Image4->Picture().Width(), Redrawn(F().Image5->Picture(), rate).Width());
   EXPECT_TRUE(form.Dialogs->Errors.empty());
 }
 

@@ -12,6 +12,7 @@
 #include "app/window/Controls.h"
 #include "battles/BattleIndex.h"
 #include "rtl/files.h"
+#include "tools/CsvBuilds.h"
 
 namespace {
 
@@ -165,8 +166,11 @@ TEST(Load, ShortLineStopsTheImportButTheTreeAndTheBattleIndexAreStillBuilt) {
   EXPECT_EQ(BookTexts(form->DBook, kCharaName), QStringList{"One"});
   EXPECT_EQ(BookTexts(form->BBook, kParty), Upto("P", 1));
   ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
+  // The platform's message first, then the file and the line.
   EXPECT_EQ(form.Dialogs->Errors[0],
-            QStringLiteral("リストのインデックスが範囲を超えています (3)"));
+            tools::CsvLineMessage(QStringLiteral("リストのインデックスが範囲を超えています (3)"),
+                                  "chara.csv", 2, 4));
+  EXPECT_TRUE(form.Dialogs->Errors[0].contains("chara.csv の 2 行目"));
   EXPECT_EQ(form->TreeView1->topLevelItemCount(), 1);
   EXPECT_EQ(form->BattleIndex.DTekiList, Upto("P", 1));
   EXPECT_EQ(form->Edit2->text(), battles::BattleCountText(1));
