@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -48,10 +49,15 @@ QByteArray CapPng(bool sixteenBits) {
   return bytes;
 }
 
-// What Qt's decoding of the file makes, in bytes.
+// What Qt's decoding of the file makes, in bytes, told by its header.
 double DecodedBytes(const QByteArray& png) {
-  const QImage decoded = QImage::fromData(png, "PNG");
-  return double(decoded.sizeInBytes());
+  QBuffer buffer;
+  buffer.setData(png);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "PNG");
+  const QSize size = reader.size();
+  const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+  return double(size.width()) * size.height() * bits / 8;
 }
 
 enum class Intake { MikataFile, TekiClipboard };
