@@ -27,6 +27,13 @@ struct TDatabases {
 // raises rtl::Exception with a message naming the file.
 TDatabases ReadDatabases(const QString& folder);
 
+// A recorded formation that shares most of the five after an exact miss.
+struct TNearEntry {
+  QString Formation;
+  QString Remarks;
+  int Shared = 0;  // characters of the five it holds
+};
+
 struct TShotResult {
   QString File;
   // Slot 1 (the rightmost icon) first, as the formation slots show them.
@@ -35,6 +42,7 @@ struct TShotResult {
   std::array<QString, 5> Params;
   QString Formation;
   battles::SearchResult Search;
+  std::vector<TNearEntry> Near;  // in the order of Search.near
 };
 
 // Reads the image file and does what the window does with a pasted screenshot:
@@ -50,7 +58,8 @@ QString FileErrorText(const QString& file, const QString& reason);
 // asked, the five parameter texts.
 QString ResultText(const TShotResult& result, bool params);
 // {"file", "slots": [{"name", "coefficient"}...], "formation",
-//  "search": {"exact", "hit", "remarks", "partial": [...]}, "params" (when asked)}
+//  "search": {"exact", "hit", "remarks", "partial": [...],
+//             "near": [{"formation", "remarks", "shared"}...]}, "params" (when asked)}
 QJsonObject ResultJson(const TShotResult& result, bool params);
 
 }  // namespace cli

@@ -14,6 +14,7 @@
 #include "app/window/Controls.h"
 #include "app/window/VeldaUnit1.h"
 #include "battles/BattleEdits.h"
+#include "battles/NearMatches.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"
 #include "rtl/commasplit.h"
@@ -131,6 +132,9 @@ void TForm1::SearchPartyExecute(QObject*) {
   }
   Memo2->setPlainText(QStringLiteral("該当なし"));
   Memo3->clear();
+  // A miss lists the formations that share most of the five.
+  if (!result.near.empty())
+    Memo3->setPlainText(MemoText(battles::NearMatchLines(BattleIndex, result.near).join(u'\n')));
   if (result.hit < 0) return;
   Memo2->setPlainText(MemoText(result.remarks));
   if (auto* record = dynamic_cast<records::TRefItem*>(
