@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/dialogs/CutDialog.h"
+#include "app/dialogs/TeachDialog.h"
 
 namespace app {
 
@@ -97,6 +98,16 @@ std::optional<QRect> TDialogs::AskCut(QWidget*, const QImage&) { return std::nul
 
 std::optional<QRect> TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
   return ExecCutDialog(parent, picture);
+}
+
+std::optional<TTeachAnswer> TDialogs::AskTeach(QWidget*, const TTeachRequest&) {
+  return std::nullopt;
+}
+
+std::optional<TTeachAnswer> TQtDialogs::AskTeach(QWidget* parent, const TTeachRequest& request) {
+  TTeachDialog dialog(parent, request);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Answer();
 }
 
 }  // namespace app

@@ -256,6 +256,7 @@ void TForm1::ConnectHandlers() {
   Image2->OnClick = [this] { Guard([this] { Image2Click(Image2); }); };
   ConnectFileIntake();
   ConnectActions();
+  ConnectTeach();
 }
 
 }  // namespace app
