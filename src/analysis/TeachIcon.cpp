@@ -96,13 +96,22 @@ records::TRefItem* AddTaughtChara(records::TBook& book, rtl::TComponent& contain
                                   const QString& GazouPara) {
   std::array<QString, 3> trimmed;
   for (size_t i = 0; i < groups.size(); ++i) trimmed[i] = groups[i].trimmed();
-  // Where its group ends: the tree groups only characters that follow each other.
+  // After the last character sharing the most leading group texts: the tree
+  // groups only characters that follow each other in the book.
   int position = -1;
+  size_t best = 0;
   const records::TKSNode* items = book.Items();
-  for (int i = 0; i < items->Count(); ++i)
-    if (const auto* record = dynamic_cast<const records::TDataItem*>(items->GetItem(i));
-        record && GroupsOf(*record) == trimmed)
+  for (int i = 0; i < items->Count(); ++i) {
+    const auto* record = dynamic_cast<const records::TDataItem*>(items->GetItem(i));
+    if (!record) continue;
+    const std::array<QString, 3> groups = GroupsOf(*record);
+    size_t shared = 0;
+    while (shared < groups.size() && groups[shared] == trimmed[shared]) ++shared;
+    if (shared > 0 && shared >= best) {
+      best = shared;
       position = i + 1;
+    }
+  }
   auto* record = new records::TRefItem(&container);
   book.Add(record);
   for (size_t i = 0; i < trimmed.size(); ++i) record->AddDocument(kGroupNames[i], trimmed[i]);

@@ -50,9 +50,9 @@ void StoreIconPara(records::TDataItem& record, const QString& GazouPara);
 QString NewCharaRefusal(const records::TBook* book, const QString& name);
 
 // Adds a character with the three group texts and the parameter text, as a
-// record of the container. It goes right after the last character of the
-// same three groups, so that the tree shows it in its group; without one, at
-// the end of the book.
+// record of the container. It goes right after the last character that shares
+// the most leading group texts with it (all three, the first two, the first),
+// so that the tree shows it inside its groups; with none, at the end of the book.
 records::TRefItem* AddTaughtChara(records::TBook& book, rtl::TComponent& container,
                                   const QString& name, const std::array<QString, 3>& groups,
                                   const QString& GazouPara);

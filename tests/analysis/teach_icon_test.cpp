@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(AddTaughtChara, GoesAfterTheLastCharacterOfItsGroupsOrAtTheEnd) {
+TEST(AddTaughtChara, GoesAfterTheCharactersSharingMostOfItsGroupsOrAtTheEnd) {
   TBookFixture f;
   f.Add({"A", "X", "P"}, "C1", QString());
   f.Add({"A", "X", "P"}, "C2", QString());
@@ -194,6 +194,11 @@ TEST(AddTaughtChara, GoesAfterTheLastCharacterOfItsGroupsOrAtTheEnd) {
   EXPECT_EQ(f.Names(), (QStringList{"C1", "C2", "N1", "C3", "C4"}));
   analysis::AddTaughtChara(*f.book, f.container, "N2", {"C", "", ""}, Para(4));
   EXPECT_EQ(f.Names(), (QStringList{"C1", "C2", "N1", "C3", "C4", "N2"}));
+  // Only the first two groups known: after the last of them.
+  analysis::AddTaughtChara(*f.book, f.container, "N3", {"A", "X", "Z"}, Para(5));
+  EXPECT_EQ(f.Names(), (QStringList{"C1", "C2", "N1", "C3", "N3", "C4", "N2"}));
+  analysis::AddTaughtChara(*f.book, f.container, "N4", {"B", "Z", "Z"}, Para(6));
+  EXPECT_EQ(f.Names(), (QStringList{"C1", "C2", "N1", "C3", "N3", "C4", "N4", "N2"}));
   // A record as the tree pick and the CSV build make them, with the parameters.
   EXPECT_EQ(inGroup->GetStringByName(QStringLiteral("TypeName")), "未決定");
   EXPECT_EQ(inGroup->GetStringByName(QStringLiteral("CharaIdx1")), "A");
