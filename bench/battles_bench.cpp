@@ -4,6 +4,7 @@
 
 #include "BenchApplication.h"
 #include "battles/BattleIndex.h"
+#include "battles/NearMatches.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 
@@ -63,5 +64,22 @@ void BM_PartialSearch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PartialSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An exact miss of five known names: the whole book is counted for near matches.
+void BM_ExactMissWithNearMatches(benchmark::State& state) {
+  BattleBookFixture fixture(static_cast<int>(state.range(0)));
+  const battles::BattleIndex index = battles::BuildBattleIndex(fixture.book);
+  const QString formation = QStringLiteral("キャラ20,キャラ7,キャラ33,キャラ46,キャラ59");
+  size_t found = 0;
+  for (auto _ : state) {
+    battles::SearchResult result = battles::SearchFormation(index, formation);
+    found = result.near.size();
+    QStringList lines = battles::NearMatchLines(index, result.near);
+    benchmark::DoNotOptimize(lines.size());
+  }
+  state.counters["near"] = static_cast<double>(found);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExactMissWithNearMatches)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "BattleIndex.h"
 
 #include "Formation.h"
+#include "NearMatches.h"
 #include "records/Book.h"
 #include "rtl/commasplit.h"
 
@@ -26,7 +27,8 @@ QString BattleListText(const BattleIndex& index) {
   QString text = QStringLiteral("メモ");
   qsizetype size = text.size();
   for (qsizetype i = 0; i < index.DTekiList.size(); ++i)
-    size += 1 + kEnemy.size() + index.DTekiList[i].size() + kRemarks.size() + index.DMikataList[i].size();
+    size += 1 + kEnemy.size() + index.DTekiList[i].size() + kRemarks.size() +
+            index.DMikataList[i].size();
   text.reserve(size);
   for (qsizetype i = 0; i < index.DTekiList.size(); ++i) {
     text += u'\n';
@@ -48,6 +50,10 @@ QString MemoText(QString text) {
   return text;
 }
 
+QString PartialLine(const QString& formation, const QString& remarks) {
+  return formation + QStringLiteral(", 備考：") + remarks;
+}
+
 SearchResult SearchFormation(const BattleIndex& index, const QString& formation) {
   SearchResult result;
   const QStringList fields = rtl::SplitCommaLoose(formation);
@@ -55,10 +61,12 @@ SearchResult SearchFormation(const BattleIndex& index, const QString& formation)
   if (unknowns == 0) {
     result.exact = true;
     result.hit = static_cast<int>(index.DTekiList.indexOf(formation));
-    if (result.hit >= 0) result.remarks = index.DMikataList[result.hit];
+    if (result.hit >= 0)
+      result.remarks = index.DMikataList[result.hit];
+    else
+      result.near = FindNearMatches(index, formation);
     return result;
   }
-  static const QString kRemarks = QStringLiteral(", 備考：");
   result.lines << QStringLiteral("部分的に一致する相手編成");
   // Five slots make a formation, however many fields the text has.
   const int required = 5 - unknowns;
@@ -70,7 +78,7 @@ SearchResult SearchFormation(const BattleIndex& index, const QString& formation)
     int hits = 0;
     for (const QString& field : searched)
       if (stored.contains(field)) ++hits;
-    if (hits == required) result.lines << stored + kRemarks + index.DMikataList[i];
+    if (hits == required) result.lines << PartialLine(stored, index.DMikataList[i]);
   }
   return result;
 }

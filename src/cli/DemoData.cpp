@@ -151,6 +151,8 @@ const std::vector<TDemoShot>& DemoShots() {
       {QStringLiteral("04_scale120_unknown.png"), {0, 11, 1000, 22, 33}, 1.20, 2},
       {QStringLiteral("05_scale093.png"), {4, 9, 14, 19, 24}, 0.93, 0},
       {QStringLiteral("06_scale130_unknown.png"), {1001, 5, 15, 1002, 30}, 1.30, 4},
+      // Four of a recorded formation: an exact miss with a near match.
+      {QStringLiteral("07_scale110_near.png"), {1, 12, 23, 34, 17}, 1.10, 1},
   };
   return shots;
 }

@@ -10,6 +10,7 @@
 #include "analysis/TekiShot.h"
 #include "battles/BattleIndex.h"
 #include "battles/Formation.h"
+#include "battles/NearMatches.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"
@@ -41,6 +42,17 @@ rtl::TBitmap ReadScreenshot(const QString& file) {
 }
 
 QStringList TextLines(const QString& text) { return battles::MemoText(text).split(u'\n'); }
+
+// A heading, then its entries one level deeper; remarks may run over several
+// lines, which go deeper still.
+void AppendEntries(QStringList& lines, const QStringList& entries) {
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    const QStringList entry = TextLines(entries[i]);
+    const QString indent = i == 0 ? kIndent : kIndent + kIndent;
+    for (qsizetype j = 0; j < entry.size(); ++j)
+      lines << (j == 0 ? indent : indent + kIndent) + entry[j];
+  }
+}
 
 }  // namespace
 
@@ -94,6 +106,9 @@ TShotResult RecognizeFile(const QString& file, const TDatabases& databases) {
   result.NoIconRow = formation.NoIconRow;
   result.Formation = battles::FormationText(captions);
   result.Search = battles::SearchFormation(databases.Index, result.Formation);
+  for (const battles::NearMatch& near : result.Search.near)
+    result.Near.push_back({databases.Index.DTekiList[near.entry],
+                           databases.Index.DMikataList[near.entry], near.shared});
   return result;
 }
 
@@ -113,17 +128,21 @@ QString ResultText(const TShotResult& result, bool params) {
   const battles::SearchResult& search = result.Search;
   if (search.exact && search.hit < 0) {
     lines << kIndent + QStringLiteral("該当なし");
+    QStringList group;
+    for (size_t i = 0; i < result.Near.size(); ++i) {
+      const TNearEntry& near = result.Near[i];
+      if (i == 0 || near.Shared != result.Near[i - 1].Shared) {
+        AppendEntries(lines, group);
+        group = QStringList{battles::NearMatchHeading(near.Shared)};
+      }
+      group << battles::PartialLine(near.Formation, near.Remarks);
+    }
+    AppendEntries(lines, group);
   } else if (search.exact) {
     lines << kIndent + QStringLiteral("備考:");
     for (const QString& line : TextLines(search.remarks)) lines << kIndent + kIndent + line;
   } else {
-    // The heading, then one entry per formation; remarks may run over several lines.
-    for (qsizetype i = 0; i < search.lines.size(); ++i) {
-      const QStringList entry = TextLines(search.lines[i]);
-      const QString indent = i == 0 ? kIndent : kIndent + kIndent;
-      for (qsizetype j = 0; j < entry.size(); ++j)
-        lines << (j == 0 ? indent : indent + kIndent) + entry[j];
-    }
+    AppendEntries(lines, search.lines);
   }
   if (result.NoIconRow) lines << kIndent + QStringLiteral("注意: ") + NoIconRowText();
   if (params)
@@ -140,6 +159,11 @@ QJsonObject ResultJson(const TShotResult& result, bool params) {
   const battles::SearchResult& search = result.Search;
   // The partial list without its heading.
   const QStringList partial = search.exact ? QStringList() : search.lines.mid(1);
+  QJsonArray near;
+  for (const TNearEntry& entry : result.Near)
+    near.append(QJsonObject{{QStringLiteral("formation"), entry.Formation},
+                            {QStringLiteral("remarks"), entry.Remarks},
+                            {QStringLiteral("shared"), entry.Shared}});
   QJsonObject json{{QStringLiteral("file"), result.File},
                    {QStringLiteral("slots"), slotList},
                    {QStringLiteral("formation"), result.Formation},
@@ -147,7 +171,8 @@ QJsonObject ResultJson(const TShotResult& result, bool params) {
                     QJsonObject{{QStringLiteral("exact"), search.exact},
                                 {QStringLiteral("hit"), search.exact && search.hit >= 0},
                                 {QStringLiteral("remarks"), search.remarks},
-                                {QStringLiteral("partial"), QJsonArray::fromStringList(partial)}}},
+                                {QStringLiteral("partial"), QJsonArray::fromStringList(partial)},
+                                {QStringLiteral("near"), near}}},
                    {QStringLiteral("iconRowFound"), !result.NoIconRow}};
   if (result.NoIconRow) json.insert(QStringLiteral("note"), NoIconRowText());
   if (params) {

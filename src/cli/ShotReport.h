@@ -27,6 +27,13 @@ struct TDatabases {
 // raises rtl::Exception with a message naming the file.
 TDatabases ReadDatabases(const QString& folder);
 
+// A recorded formation that shares most of the five after an exact miss.
+struct TNearEntry {
+  QString Formation;
+  QString Remarks;
+  int Shared = 0;  // characters of the five it holds
+};
+
 struct TShotResult {
   QString File;
   // Slot 1 (the rightmost icon) first, as the formation slots show them.
@@ -37,6 +44,7 @@ struct TShotResult {
   battles::SearchResult Search;
   // No icon row near the top: the fallback edges were used (NoIconRowText).
   bool NoIconRow = false;
+  std::vector<TNearEntry> Near;  // in the order of Search.near
 };
 
 // Why the names of a result with NoIconRow are most likely "未登録", and what to do.
@@ -55,7 +63,8 @@ QString FileErrorText(const QString& file, const QString& reason);
 // NoIconRowText when it applies and, when asked, the five parameter texts.
 QString ResultText(const TShotResult& result, bool params);
 // {"file", "slots": [{"name", "coefficient"}...], "formation",
-//  "search": {"exact", "hit", "remarks", "partial": [...]}, "iconRowFound",
+//  "search": {"exact", "hit", "remarks", "partial": [...],
+//             "near": [{"formation", "remarks", "shared"}...]}, "iconRowFound",
 //  "note" (NoIconRowText, when no icon row was found), "params" (when asked)}
 QJsonObject ResultJson(const TShotResult& result, bool params);
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/dialogs/Dialogs.h"
+#include "app/dialogs/TeachDialog.h"
 #include "app/window/ScreenFit.h"
 #include "app/window/VeldaUnit1.h"
 #include "util/PelkSettings.h"
@@ -79,6 +81,18 @@ class TFakeDialogs : public app::TDialogs {
     return CutAnswer ? app::TCutChoice::CutTo(*CutAnswer) : app::TCutChoice::Whole();
   }
 
+  // The real teach dialog, opened without waiting: TeachDriver works its
+  // widgets as a player would; the answer is what the dialog then holds.
+  std::optional<app::TTeachAnswer> AskTeach(QWidget* parent,
+                                            const app::TTeachRequest& request) override {
+    TeachRequests.push_back(request);
+    app::TTeachDialog dialog(parent, request);
+    dialog.open();
+    if (TeachDriver) TeachDriver(dialog);
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
+    return dialog.Answer();
+  }
+
   std::vector<QString> Messages;
   // The details of each message shown with details, in turn.
   std::vector<QString> MessageDetails;
@@ -98,6 +112,8 @@ class TFakeDialogs : public app::TDialogs {
   std::vector<QSize> CutAskedFor;
   std::optional<QRect> CutAnswer;  // nothing: the whole picture
   bool CutCancelled = false;       // Esc or the window's close button
+  std::vector<app::TTeachRequest> TeachRequests;
+  std::function<void(app::TTeachDialog&)> TeachDriver;
 };
 
 // A temporary folder that stands for the executable's folder.

@@ -53,6 +53,25 @@ std::vector<const TDemoBattle*> PartialBattles(const TDemoShot& shot) {
   return found;
 }
 
+// After an exact miss: the battles sharing five (another order) or four of the
+// shot's characters, most first, else those sharing three, each with the count.
+std::vector<std::pair<const TDemoBattle*, int>> NearBattles(const TDemoShot& shot) {
+  std::array<std::vector<std::pair<const TDemoBattle*, int>>, 6> byShared;
+  for (const TDemoBattle& battle : cli::DemoBattles()) {
+    auto left = battle.Opponent;
+    int shared = 0;
+    for (quint32 icon : shot.Icons)
+      if (auto it = std::find(left.begin(), left.end(), icon); it != left.end()) {
+        *it = ~0u;
+        ++shared;
+      }
+    if (shared >= 3) byShared[shared].push_back({&battle, shared});
+  }
+  auto near = byShared[5];
+  near.insert(near.end(), byShared[4].begin(), byShared[4].end());
+  return near.empty() ? byShared[3] : near;
+}
+
 QString Lf(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QStringList AllShotPaths() {
@@ -110,7 +129,16 @@ TEST(RecognizeDemo, TextNamesEverySlotAndShowsTheSearch) {
       for (const QString& line : battle->Remarks.split(u'\n')) remarks << "    " + line;
       EXPECT_EQ(search, remarks);
     } else {
-      EXPECT_EQ(search, QStringList{"  該当なし"});
+      QStringList expected{"  該当なし"};
+      int group = 0;
+      for (const auto& [battle, shared] : NearBattles(shot)) {
+        if (shared != group)
+          expected << QStringLiteral("  近い相手編成（5体中%1体が一致）").arg(group = shared);
+        const QStringList remarks = battle->Remarks.split(u'\n');
+        expected << "    " + cli::DemoFormation(battle->Opponent) + ", 備考：" + remarks[0];
+        for (qsizetype j = 1; j < remarks.size(); ++j) expected << "      " + remarks[j];
+      }
+      EXPECT_EQ(search, expected);
     }
   }
 }
@@ -167,6 +195,18 @@ TEST(RecognizeDemo, JsonHasTheDocumentedShapeAndAgreesWithTheText) {
     EXPECT_EQ(Lf(search["remarks"].toString()), battle ? battle->Remarks : QString());
     const QJsonArray partial = search["partial"].toArray();
     EXPECT_EQ(partial.size(), HasUnknown(shot) ? qsizetype(PartialBattles(shot).size()) : 0);
+    const QJsonArray near = search["near"].toArray();
+    const auto nearBattles = HasUnknown(shot) || battle
+                                 ? std::vector<std::pair<const TDemoBattle*, int>>()
+                                 : NearBattles(shot);
+    ASSERT_EQ(near.size(), qsizetype(nearBattles.size()));
+    for (qsizetype j = 0; j < near.size(); ++j) {
+      const QJsonObject entry = near[j].toObject();
+      EXPECT_EQ(entry.keys(), (QStringList{"formation", "remarks", "shared"}));
+      EXPECT_EQ(entry["formation"].toString(), cli::DemoFormation(nearBattles[j].first->Opponent));
+      EXPECT_EQ(Lf(entry["remarks"].toString()), nearBattles[j].first->Remarks);
+      EXPECT_EQ(entry["shared"].toInt(), nearBattles[j].second);
+    }
 
     const QJsonArray params = result["params"].toArray();
     ASSERT_EQ(params.size(), 5);

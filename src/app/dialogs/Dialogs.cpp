@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/dialogs/CutDialog.h"
+#include "app/dialogs/TeachDialog.h"
 
 namespace app {
 
@@ -108,6 +109,16 @@ TCutChoice TDialogs::AskCut(QWidget*, const QImage&) { return TCutChoice::Whole(
 
 TCutChoice TQtDialogs::AskCut(QWidget* parent, const QImage& picture) {
   return ExecCutDialog(parent, picture);
+}
+
+std::optional<TTeachAnswer> TDialogs::AskTeach(QWidget*, const TTeachRequest&) {
+  return std::nullopt;
+}
+
+std::optional<TTeachAnswer> TQtDialogs::AskTeach(QWidget* parent, const TTeachRequest& request) {
+  TTeachDialog dialog(parent, request);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Answer();
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/dialogs/TeachRequest.h"
+
 class QImage;
 class QWidget;
 
@@ -70,6 +72,9 @@ class TDialogs {
   // row, in its pixels, the whole picture (what dialogs without a person to
   // ask answer), or nothing at all.
   virtual TCutChoice AskCut(QWidget* parent, const QImage& picture);
+  // The character that the icon of a slot shows, or a new one; nothing when
+  // the player cancels (what dialogs without a person to ask answer).
+  virtual std::optional<TTeachAnswer> AskTeach(QWidget* parent, const TTeachRequest& request);
 };
 
 // The real boxes and dialog of the window toolkit.
@@ -84,6 +89,7 @@ class TQtDialogs : public TDialogs {
   bool Confirm(QWidget* parent, const QString& text) override;
   TFirstStartChoice AskFirstStart(QWidget* parent, const QString& text) override;
   TCutChoice AskCut(QWidget* parent, const QImage& picture) override;
+  std::optional<TTeachAnswer> AskTeach(QWidget* parent, const TTeachRequest& request) override;
 };
 
 }  // namespace app

@@ -264,6 +264,7 @@ void TForm1::ConnectHandlers() {
   ConnectFileIntake();
   ConnectActions();
   SetButtonToolTips(*this);
+  ConnectTeach();
 }
 
 }  // namespace app

@@ -369,6 +369,15 @@ class TForm1 : public QWidget, public rtl::TComponent {
   std::array<QString, 5> SlotParams;
   void SlotClick(int k);
 
+  // ------------------------------------ teaching a slot's icon (app/VeldaUnit1Teach.cpp)
+  // The icon square each slot was read from at the last recognition, slot 1 first.
+  std::array<rtl::TBitmap, 5> SlotIcons;
+  // "このアイコンを登録…" in each slot's right-click menu.
+  std::array<QAction*, 5> TeachSlotActions{};
+  // Asks which character the icon of slot k shows, stores its parameter text
+  // for that character (or a new one) and recognises the screenshot again.
+  void TeachSlot(int k);
+
   // --------------------------------------- screenshots from files (app/)
   // Loads an image file and does what the paste of that screenshot does.
   void LoadTekiImageFile(const QString& fileName);
@@ -451,6 +460,7 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void CreateControls();     // app/VeldaUnit1Layout.cpp
   void ConnectHandlers();    // app/VeldaUnit1.cpp
   void ConnectFileIntake();  // app/VeldaUnit1ImageFiles.cpp
+  void ConnectTeach();       // app/VeldaUnit1Teach.cpp
   // Layout and screen (app/VeldaUnit1Layout.cpp). Keeps the window, frame
   // included, inside the screen's free area; the layout scrolls when it does not fit.
   void SetTabOrderByLayout();

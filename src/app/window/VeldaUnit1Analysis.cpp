@@ -185,12 +185,14 @@ void TForm1::Button26Click(QObject*) {
   // The leftmost icon goes to the last slot.
   QLabel* const panels[5] = {Panel5, Panel4, Panel3, Panel2, Panel1};
   SlotParams = {};
+  SlotIcons = {};
   QStringList rejected;
   const analysis::TFormationMatch formation = analysis::RecognizeFormation(
       Image1->EditPicture(), book, [&](int call, const analysis::TIconMatch& icon) {
         if (call == 0)
           for (const int index : icon.Match.Rejected) rejected << book.Entries()[index].CharaName;
         SlotParams[4 - call] = analysis::FormatGazouPara(icon.Features);
+        SlotIcons[4 - call] = icon.Square;
         ShowIconMatch(*this, icon, book, call == 0);
         const QString t =
             analysis::TruncatedCorrelText(icon.Match.BestCorrel, rtl::UserDecimalSeparator());

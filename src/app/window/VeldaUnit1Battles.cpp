@@ -14,6 +14,7 @@
 #include "app/window/Controls.h"
 #include "app/window/VeldaUnit1.h"
 #include "battles/BattleEdits.h"
+#include "battles/NearMatches.h"
 #include "records/Book.h"
 #include "rtl/bitmap.h"
 #include "rtl/commasplit.h"
@@ -165,6 +166,9 @@ void TForm1::SearchPartyExecute(QObject*) {
   }
   ShowMemo2Notice(QStringLiteral("該当なし"));
   Memo3->clear();
+  // A miss lists the formations that share most of the five.
+  if (!result.near.empty())
+    Memo3->setPlainText(MemoText(battles::NearMatchLines(BattleIndex, result.near).join(u'\n')));
   if (result.hit < 0) return;
   ShowRemarks(result.remarks);
   if (BBook) ShowStoredScreenshot(battles::StoredScreenshot(*BBook, formation));
