@@ -150,7 +150,13 @@ TEST(DbProgram, CheckCountsTheRecordsOfAFileThatReads) {
   }
   const QByteArray bytes = clitest::ReadFile(good);
   const QString cut = dir.filePath("party.ba1");
-  clitest::WriteFile(cut, bytes.left(bytes.size() / 2) + QByteArray(bytes.size() / 2 + 1, '\0'));
+  // Zeros from the start of a record on: the zeros end the book, and only the
+  // data left after the stream tells the cut.
+  const qsizetype at =
+      bytes.indexOf(QByteArray("\x08TRefItem\x0C"
+                               "Book_ID2_600"));
+  ASSERT_GT(at, 0);
+  clitest::WriteFile(cut, bytes.left(at) + QByteArray(bytes.size() - at, '\0'));
 
   const clitest::TRun fine = clitest::Run(clitest::DbProgram(), {"check", good});
   EXPECT_EQ(fine.ExitCode, 0);

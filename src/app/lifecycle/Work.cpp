@@ -40,6 +40,8 @@ void TWork::CloseIsWaiting() {
 
 void TWork::EndRequested() noexcept { gEndRequested.store(true, std::memory_order_relaxed); }
 
+bool TWork::EndIsRequested() noexcept { return gEndRequested.load(std::memory_order_relaxed); }
+
 void TWork::EndRequestHandled() noexcept { gEndRequested.store(false, std::memory_order_relaxed); }
 
 void TWork::CheckAbandon() {

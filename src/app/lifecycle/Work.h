@@ -37,6 +37,7 @@ class TWork {
   // give way does so at its next CheckAbandon, before the event loop has even
   // seen the request. Safe in a signal handler.
   static void EndRequested() noexcept;
+  static bool EndIsRequested() noexcept;
   // The request was answered (the close ran), or nobody watches for it any more.
   static void EndRequestHandled() noexcept;
   // Runs then, once no work is under way any more (queued on the event loop),

@@ -209,8 +209,9 @@ TLoadNote TForm1::LoadDatabase(rtl::TDataModule*& container, void (TForm1::*crea
         "バックアップは、読み込めたデータベースを保存するまでそのまま残します。");
     return finish();
   } catch (const EAbandoned&) {
-    // A close is waiting: what is half read must never be written.
-    delete container;
+    // A close is waiting: what is half read must never be written. When the
+    // program ends, taking a million records apart would only keep it waiting.
+    if (!TWork::EndIsRequested()) delete container;
     container = nullptr;
     throw;
   }
