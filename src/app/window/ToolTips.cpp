@@ -56,6 +56,15 @@ const TTip kTips[] = {
      "ファイルへはウィンドウを閉じるときに保存されます"},
     {&TForm1::Button24, "「相手編成」の欄の編成の戦績を削除します（Ctrl+Z で元に戻せます）"},
     {&TForm1::ButtonDBOpen, "友達などの戦績データベース（Party.dfm）を選び、その戦績を追加します"},
+    // The ways in while the character list is empty.
+    {&TForm1::StartFriendButton,
+     "友達のキャラクターデータベース（Chara."
+     "dfm）から、キャラクターと登録済みのアイコンを取り込みます"},
+    {&TForm1::StartCsvButton,
+     "キャラクターの一覧（chara."
+     "csv：1行に1体、見出し行なし）を選び、プログラムの隣にコピーして取り込みます"},
+    {&TForm1::StartEmptyButton,
+     "キャラクターなしで始めます。アイコンはあとから「このアイコンを登録…」で1体ずつ登録できます"},
     // The management mode's tools.
     {&TForm1::Button21, "キャラクターデータベースがまだ読み込まれていなければ読み込みます"},
     {&TForm1::Button27,
@@ -71,6 +80,9 @@ const TTip kTips[] = {
     {&TForm1::Button22,
      "2つ目の欄のアイコンのパラメーターを、ツリーで選んだキャラクターに保存します"},
     {&TForm1::Button23, "コピーしたパラメーターを全キャラクターと比べ、近い2体をログに書きます"},
+    {&TForm1::ButtonFriendIcons,
+     "友達のキャラクターデータベース（Chara."
+     "dfm）から、キャラクターと登録済みのアイコンを取り込みます"},
 };
 
 }  // namespace
