@@ -33,7 +33,9 @@ class TGuideDialogs final : public app::TQtDialogs {
  public:
   void ShowMessage(QWidget*, const QString& text) override { Print(text); }
   void ShowError(QWidget*, const QString& message) override { Print(message); }
-  std::optional<QRect> AskCut(QWidget*, const QImage&) override { return CutAnswer; }
+  app::TCutChoice AskCut(QWidget*, const QImage&) override {
+    return CutAnswer ? app::TCutChoice::CutTo(*CutAnswer) : app::TCutChoice::Whole();
+  }
   std::optional<QRect> CutAnswer;
 
  private:
@@ -50,14 +52,19 @@ struct TGuide {
 
   // Opens the window on the demo copy, as "--demo" does, with the command line's extra word.
   app::TForm1& Open(const QString& extraWord = QString()) {
+    return OpenIn(Demo, QStringLiteral(" --demo ") + extraWord, true);
+  }
+  // Opens the window on a folder of the player's own, as a start with own data does.
+  app::TForm1& OpenOwn(const QString& folder) { return OpenIn(folder, QString(), false); }
+  app::TForm1& OpenIn(const QString& folder, const QString& arguments, bool demo) {
     if (Form) Form->close();
     Form.reset();
     app::TFormEnvironment environment;
-    environment.ExePath = QDir(Demo).filePath(QStringLiteral("VeldaProject1"));
-    environment.CommandLine = environment.ExePath + QStringLiteral(" --demo ") + extraWord;
+    environment.ExePath = QDir(folder).filePath(QStringLiteral("VeldaProject1"));
+    environment.CommandLine = environment.ExePath + arguments;
     environment.Dialogs = Dialogs;
-    environment.DataFolder = Demo;
-    environment.Demo = true;
+    environment.DataFolder = folder;
+    environment.Demo = demo;
     environment.PicturesFolder = QDir(Demo).filePath(QStringLiteral("screenshots"));
     Form = std::make_unique<app::TForm1>(std::move(environment));
     Form->move(0, 0);
@@ -135,6 +142,39 @@ void Partial(TGuide& guide) {
   guide.Grab(QStringLiteral("partial"));
 }
 
+// The first start with own data: no character yet, the three ways in.
+void StartPanel(TGuide& guide) {
+  QTemporaryDir own;
+  guide.OpenOwn(own.path());
+  if (!guide.Find<QWidget>("StartPanel")->isVisible())
+    throw std::runtime_error("the ways in are not shown");
+  guide.Grab(QStringLiteral("start-panel"));
+  guide.Form->close();  // the window writes its empty databases into the folder it owns
+  guide.Form.reset();
+}
+
+// The teach dialog on the first slot that reads "未登録".
+void TeachDialog(TGuide& guide) {
+  app::TForm1& form = guide.Open();
+  form.LoadTekiImageFile(guide.Screenshot("04_scale120_unknown.png"));
+  guide.Click("Button26");
+  int unknown = 0;
+  for (int k = 1; k <= 5 && !unknown; ++k)
+    if (form.Slot(k)->text() == QStringLiteral("未登録")) unknown = k;
+  if (!unknown) throw std::runtime_error("no slot reads 未登録");
+  const QByteArray action = "TeachSlot" + QByteArray::number(unknown);
+  guide.GrabNextModal(QStringLiteral("teach-dialog"),
+                      [&] { guide.Find<QAction>(action.constData())->trigger(); });
+}
+
+// An exact miss that shares four of five with a recorded battle.
+void NearMatches(TGuide& guide) {
+  app::TForm1& form = guide.Open();
+  form.LoadTekiImageFile(guide.Screenshot("07_scale110_near.png"));
+  guide.Click("Button26");
+  guide.Grab(QStringLiteral("near-matches"));
+}
+
 void CutDialog(TGuide& guide) {
   guide.Open();
   const QImage phone = PhoneScreen();
@@ -158,9 +198,15 @@ void Management(TGuide& guide) {
 }
 
 const std::map<QString, void (*)(TGuide&)> kShots = {
-    {QStringLiteral("start"), Start},           {QStringLiteral("recognised"), Recognised},
-    {QStringLiteral("partial"), Partial},       {QStringLiteral("cut-dialog"), CutDialog},
-    {QStringLiteral("no-icon-row"), NoIconRow}, {QStringLiteral("management"), Management},
+    {QStringLiteral("start"), Start},
+    {QStringLiteral("recognised"), Recognised},
+    {QStringLiteral("partial"), Partial},
+    {QStringLiteral("cut-dialog"), CutDialog},
+    {QStringLiteral("no-icon-row"), NoIconRow},
+    {QStringLiteral("management"), Management},
+    {QStringLiteral("start-panel"), StartPanel},
+    {QStringLiteral("teach-dialog"), TeachDialog},
+    {QStringLiteral("near-matches"), NearMatches},
 };
 
 }  // namespace
