@@ -277,6 +277,37 @@ TEST(WaysIn, AChosenListIsCopiedBesideTheProgramAndImportedAsTheFirstStartDoes) 
   EXPECT_FALSE(again->StartPanel->isVisible());
 }
 
+TEST(WaysIn, AChosenListThatStopsAtABadLineAddsNothingAndCanBeChosenAgainOnceMended) {
+  TAppFolder folder;
+  QTemporaryDir elsewhere;
+  const QString chosen = elsewhere.filePath("list.csv");
+  auto writeList = [&chosen](const QByteArray& bytes) {
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  writeList("g1,g2,g3,Alpha\r\ng1,g2,g4,Beta\r\nGamma\r\n");
+  {
+    TTestForm form(folder);
+    form->show();
+    form.Dialogs->Answer = chosen;
+    form->StartCsvButton->click();
+    ASSERT_EQ(form.Dialogs->Errors.size(), 1u);
+    EXPECT_TRUE(form.Dialogs->Errors.front().contains(QStringLiteral("3 行目")))
+        << form.Dialogs->Errors.front().toStdString();
+    EXPECT_EQ(BookTexts(form->DBook, kCharaName), QStringList());
+    EXPECT_TRUE(form->StartPanel->isVisible());
+    writeList("g1,g2,g3,Alpha\r\ng1,g2,g4,Beta\r\ng1,g2,g4,Gamma\r\n");
+    form.Dialogs->ConfirmAnswer = true;  // the mended list replaces the copy beside the program
+    form->StartCsvButton->click();
+    EXPECT_EQ(form.Dialogs->Confirmations.size(), 1u);
+    EXPECT_EQ(BookTexts(form->DBook, kCharaName), QStringList({"Alpha", "Beta", "Gamma"}));
+    EXPECT_FALSE(form->StartPanel->isVisible());
+    ASSERT_TRUE(form->close());
+  }
+  EXPECT_EQ(CharaFile(folder, "Chara.dfm"), QStringList({"Alpha", "Beta", "Gamma"}));
+}
+
 TEST(WaysIn, AFriendsDatabaseGivesTheWholeListWithItsIcons) {
   TAppFolder folder;
   QTemporaryDir elsewhere;

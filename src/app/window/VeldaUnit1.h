@@ -435,6 +435,8 @@ class TForm1 : public QWidget, public rtl::TComponent {
   void OfferWaysIn();
   // Rebuilds the tree after characters were added; the ways in go once there are some.
   void CharaBookGrew();
+  // Deletes the characters from index first on, which a stopped import added.
+  void DropCharasFrom(int first);
   void ImportFriendIconsExecute(QObject* Sender);
   // Copies a chosen character list beside the program as "chara.csv" and
   // imports it as the first start does.

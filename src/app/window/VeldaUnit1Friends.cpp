@@ -99,6 +99,15 @@ void TForm1::OfferWaysIn() {
   StartPanel->setVisible(!FManagementMode && CharaContainer && CharaCount(DBook) == 0);
 }
 
+void TForm1::DropCharasFrom(int first) {
+  if (!DBook) return;
+  records::TKSNode* items = DBook->Items();
+  for (int i = CharaCount(DBook) - 1; i >= first; --i) {
+    if (DChara == items->GetItem(i)) DChara = nullptr;
+    delete items->GetItem(i);
+  }
+}
+
 void TForm1::CharaBookGrew() {
   TreeView1->clear();
   MakeTreeViewByDfm();
@@ -155,8 +164,9 @@ void TForm1::StartCsvButtonClick(QObject* Sender) {
   try {
     AddExampleItem(Sender);
   } catch (...) {
-    // The characters of the lines before the one that stopped the import stay, as at a first start.
-    CharaBookGrew();
+    // A list that stops at a bad line adds nothing: the panel stays, and the player mends the
+    // file and chooses it again without getting its first lines twice.
+    DropCharasFrom(before);
     throw;
   }
   CharaBookGrew();
