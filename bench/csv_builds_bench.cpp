@@ -9,11 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "BenchApplication.h"
+#include "ProcessMemory.h"
 #include "records/Book.h"
 #include "rtl/datamodule.h"
 #include "rtl/textfile.h"
@@ -66,13 +66,7 @@ QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteA
   return path;
 }
 
-double StatusMB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  return 0;
-}
+double StatusMB(const char* field) { return static_cast<double>(bench::StatusKb(field)) / 1024.0; }
 
 double CpuSeconds() {
   timespec now{};
@@ -99,15 +93,15 @@ TFigures InChild(Work work) {
     close(fds[0]);
     TFigures figures;
     try {
-      const double base = StatusMB("VmRSS");
+      const double base = StatusMB("VmRSS:");
       QElapsedTimer timer;
       timer.start();
       const double cpuBefore = CpuSeconds();
       const auto kept = work();
       figures.seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
       figures.cpuSeconds = CpuSeconds() - cpuBefore;
-      figures.keptMB = StatusMB("VmRSS") - base;
-      figures.peakMB = StatusMB("VmHWM") - base;
+      figures.keptMB = StatusMB("VmRSS:") - base;
+      figures.peakMB = StatusMB("VmHWM:") - base;
     } catch (...) {
       figures.failed = true;
     }

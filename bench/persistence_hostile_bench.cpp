@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "ProcessMemory.h"
 #include "StreamClasses.h"
 #include "persistence/reader.h"
 #include "persistence/resfile.h"
@@ -87,8 +87,8 @@ BENCHMARK(BM_ChildPositions)
 void BM_ReferencesThenNamedTexts(benchmark::State& state) {
   bench::RegisterStreamClasses();
   const QByteArray reference = SS("GrpItems.OtherVesselItem") + "\x07" + SS("A");
-  const QByteArray record = SS("TRefItem") + SS("") + SS("TextList") + "\x0E\x01" +
-                            SS("Name") + "\x06" + SS("x") + Zero(4);
+  const QByteArray record = SS("TRefItem") + SS("") + SS("TextList") + "\x0E\x01" + SS("Name") +
+                            "\x06" + SS("x") + Zero(4);
   QByteArray book = SS("TBook") + SS("Book_ID2");
   for (int i = 0; i < state.range(0); ++i) book += reference;
   book += Zero(1);
@@ -106,30 +106,19 @@ BENCHMARK(BM_ReferencesThenNamedTexts)
     ->ArgName("references")
     ->Unit(benchmark::kMillisecond);
 
-qint64 StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    qint64 value = 0;
-    if (key == field && status >> value) return value;
-    std::getline(status, key);
-  }
-  return 0;
-}
-
-// Lets VmHWM start again from the present resident size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench::ResetPeak;
+using bench::StatusKb;
 
 constexpr qsizetype kHostileSize = 20 << 20;
 
 QByteArray HostileStream(int kind) {
   switch (kind) {
     case 0:  // empty named texts: 01 00 each
-      return StreamOf(RecordWith(SS("TextList") + "\x0E" + Repeat(QByteArray("\x01\x00", 2), kHostileSize) + Zero(1)));
+      return StreamOf(RecordWith(SS("TextList") + "\x0E" +
+                                 Repeat(QByteArray("\x01\x00", 2), kHostileSize) + Zero(1)));
     case 1:  // empty named binaries
-      return StreamOf(
-          RecordWith(SS("BinaryList") + "\x0E" + Repeat(QByteArray("\x01\x00", 2), kHostileSize) +
-                     Zero(1)));
+      return StreamOf(RecordWith(SS("BinaryList") + "\x0E" +
+                                 Repeat(QByteArray("\x01\x00", 2), kHostileSize) + Zero(1)));
     case 2:  // empty lines: 06 00 each
       return StreamOf(RecordWith(SS("TextList") + "\x0E\x01" + SS("Strings.Strings") + "\x01" +
                                  Repeat(QByteArray("\x06\x00", 2), kHostileSize) + Zero(3)));
@@ -156,16 +145,15 @@ QByteArray HostileStream(int kind) {
     case 9:  // the shortest class name of a record kind
       return StreamOf(BookOf(Repeat(SS("TQnode") + SS("") + Zero(2), kHostileSize)));
     default:  // empty named texts in minimal records
-      return StreamOf(
-          BookOf(Repeat(SS("TRefItem") + SS("") + SS("TextList") + QByteArray("\x0E\x01\x00\x00", 4) + Zero(2),
-                        kHostileSize)));
+      return StreamOf(BookOf(Repeat(
+          SS("TRefItem") + SS("") + SS("TextList") + QByteArray("\x0E\x01\x00\x00", 4) + Zero(2),
+          kHostileSize)));
   }
 }
 
 const char* const kHostileNames[] = {
-    "emptyTexts", "emptyBinaries", "emptyLines", "shortLines",    "books",
-    "records",    "nodes",         "nestedNodes", "references", "qnodes",
-    "recordsWithTexts"};
+    "emptyTexts", "emptyBinaries", "emptyLines", "shortLines", "books",           "records",
+    "nodes",      "nestedNodes",   "references", "qnodes",     "recordsWithTexts"};
 
 // Peak resident memory above what the process held before, per byte of the file.
 void BM_HostilePeakMemory(benchmark::State& state) {
@@ -199,7 +187,8 @@ void BM_HostilePeakMemory(benchmark::State& state) {
     peak = static_cast<double>(StatusKb("VmHWM:") - before) * 1024;
     target.reset();
   }
-  if (!error.isEmpty()) state.SetLabel(std::string(kHostileNames[kind]) + ": " + error.toStdString());
+  if (!error.isEmpty())
+    state.SetLabel(std::string(kHostileNames[kind]) + ": " + error.toStdString());
   state.counters["fileMB"] = static_cast<double>(size) / (1 << 20);
   state.counters["peakMB"] = peak / (1 << 20);
   state.counters["perByte"] = peak / static_cast<double>(size);

@@ -11,27 +11,16 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "BenchApplication.h"
+#include "ProcessMemory.h"
 #include "rtl/bitmap.h"
 
 namespace {
 
-qint64 StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    qint64 value = 0;
-    if (key == field && status >> value) return value;
-    std::getline(status, key);
-  }
-  return 0;
-}
-
-// Lets VmHWM start again from the present resident size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench::ResetPeak;
+using bench::StatusKb;
 
 constexpr int kSide = 8192;  // 8192 x 8192: the cap's 64 megapixels
 

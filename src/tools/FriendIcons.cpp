@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "analysis/GazouPara.h"
+#include "analysis/TeachIcon.h"
 #include "persistence/filehead.h"
 #include "persistence/resfile.h"
 #include "records/Book.h"
@@ -18,7 +19,6 @@ const QString kCharaBook = QStringLiteral("Book_ID1");
 const QString kPartyBook = QStringLiteral("Book_ID2");
 const QString kName = QStringLiteral("CharaName");
 const QString kPara = QStringLiteral("GazouPara");
-constexpr int kParaCount = 27;
 
 [[noreturn]] void Refuse(const QString& fileName, const QString& what) {
   throw rtl::EGeneralError(
@@ -67,7 +67,7 @@ void CheckHead(const QString& fileName) {
 // The record's parameter text when matching can use it, else an empty text.
 QString ValidPara(const records::TDataItem& record) {
   const QString text = record.GetStringByName(kPara);
-  return IsValidGazouPara(text) ? text : QString();
+  return analysis::IsTaughtPara(text) ? text : QString();
 }
 
 // Texts that differ only in how they write the same values teach the same.
@@ -79,11 +79,6 @@ bool SameValues(const QString& a, const QString& b) {
 }
 
 }  // namespace
-
-bool IsValidGazouPara(const QString& text) {
-  std::vector<qint32> values;
-  return analysis::ParseGazouPara(text, values) && values.size() == kParaCount;
-}
 
 std::unique_ptr<rtl::TDataModule> ReadFriendCharaFile(const QString& fileName,
                                                       const rtl::TProgressReport& bytesRead) {

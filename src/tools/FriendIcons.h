@@ -42,9 +42,6 @@ struct TFriendIconsPlan {
   bool Empty() const { return Taken.empty() && Conflicts.empty() && Added.empty(); }
 };
 
-// A parameter text that matching can use: 27 integers.
-bool IsValidGazouPara(const QString& text);
-
 TFriendIconsPlan PlanFriendIcons(const records::TBook& own, const records::TBook& friendBook);
 
 struct TFriendIconsCounts {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 
 #include "AnalysisWindowSupport.h"
@@ -186,6 +187,45 @@ TEST_F(FriendImport, AnEndRequestedDuringTheQuestionAbandonsTheImport) {
   EXPECT_EQ(CharaFile(folder, "Chara.dfm"), QStringList({"Alpha", "Beta", "Delta"}));
   EXPECT_EQ(FileTexts(folder.File("Chara.dfm"), "Book_ID1", kPara),
             QStringList({Para(1), "", Para(4)}));
+}
+
+// The end of the session asked for while the import's result is shown: the
+// import is whole by then, and the close does not wait for the box's OK.
+class EndDuringMessage : public TFakeDialogs {
+ public:
+  std::function<void()> WhileShown;
+  void ShowMessage(QWidget* parent, const QString& text) override {
+    RequestEnd();
+    QTest::qWait(300);
+    if (WhileShown) WhileShown();
+    TFakeDialogs::ShowMessage(parent, text);
+  }
+};
+
+TEST_F(FriendImport, AnEndRequestedWhileTheResultIsShownClosesWithTheImport) {
+  auto dialogs = std::make_shared<EndDuringMessage>();
+  app::TFormEnvironment environment;
+  environment.ExePath = folder.ExePath();
+  environment.CommandLine = folder.ExePath();
+  environment.Dialogs = dialogs;
+  environment.RescueBases = {folder.RescueBase()};
+  app::TForm1 form(std::move(environment));
+  form.show();
+  std::optional<int> exitStatus;
+  app::TSignalCloser closer([&form] { return form.CloseForSignal(); },
+                            [&exitStatus](int status) { exitStatus = status; });
+  std::optional<int> statusWhileShown;
+  dialogs->WhileShown = [&] { statusWhileShown = exitStatus; };
+  dialogs->Answer = friendFile;
+  dialogs->ConfirmAnswer = true;
+  form.ImportFriendIcons->trigger();
+  ASSERT_EQ(dialogs->Messages.size(), 1u);
+  ASSERT_TRUE(statusWhileShown.has_value());
+  EXPECT_EQ(*statusWhileShown, 0);
+  EXPECT_TRUE(dialogs->Errors.empty());
+  EXPECT_EQ(CharaFile(folder, "Chara.dfm"), QStringList({"Alpha", "Beta", "Delta", "Zeta"}));
+  EXPECT_EQ(FileTexts(folder.File("Chara.dfm"), "Book_ID1", kPara),
+            QStringList({Para(1), Para(2), Para(6), Para(7)}));
 }
 
 // The recognition matches with the taken parameters at once.

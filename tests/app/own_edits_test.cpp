@@ -181,6 +181,38 @@ TEST_F(OwnEdits, NoticesInTheRemarksMemoAreNotRecordedButThePlayersWordsAre) {
   EXPECT_EQ(remarks["P,Q,R,S,T"], "該当なし");
 }
 
+// A merge that fails still names its file in the memo; that line is the
+// program's, and a recording afterwards keeps only what the player typed.
+TEST_F(OwnEdits, AFailedMergeLeavesNoNoticeInTheRemarks) {
+  const struct {
+    const char* label;
+    QByteArray bytes;
+  } cases[] = {
+      {"picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16)},
+      {"damaged", QByteArray("\xFF\x0A\x00TDATAMODULE\x00\x30\x10\x05\x00\x00\x00TPF0\x0B", 26)},
+      {"empty", QByteArray()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QString chosen = folder.File(QStringLiteral("%1.dfm").arg(c.label));
+    folder.Write(QStringLiteral("%1.dfm").arg(c.label), c.bytes);
+    Dialogs().Errors.clear();
+    Record("A,B,C,D,E", "");
+    Search("A,B,C,D,E");
+    F()->Memo2->setPlainText("後攻なら勝てる");
+    Dialogs().Answer = chosen;
+    F()->ButtonDBOpen->click();
+    ASSERT_EQ(Dialogs().Errors.size(), 1u);
+    ASSERT_EQ(F()->Memo2->toPlainText(), "後攻なら勝てる\n" + rtl::ShownPath(chosen));
+    F()->Button12->click();
+    Search("A,B,C,D,E");
+    EXPECT_EQ(F()->Memo2->toPlainText(), "後攻なら勝てる");
+  }
+  const std::vector<TSaved> saved = CloseAndRead();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].remarks, "後攻なら勝てる");
+}
+
 // ------------------------------------------------------------ stored screenshots
 
 TEST_F(OwnEdits, SizeAdjustmentOfAStoredScreenshotWorksOnItAndRecordingKeepsIt) {

@@ -157,6 +157,28 @@ TEST_F(TeachWindow, CancelChangesNothing) {
   EXPECT_EQ(F().Panel3->text(), "未登録");
 }
 
+// The first character of an empty book, taught from a slot, ends the offer of
+// the ways in that covered the tree, as any other way in does.
+TEST(TeachWindowEntry, TheFirstCharacterTaughtIntoAnEmptyBookShowsTheTree) {
+  TAppFolder folder;
+  TTestForm form(folder);
+  form->show();
+  ASSERT_TRUE(form->StartPanel->isVisible());
+  form->PasteTekiImage(analysis::SyntheticFormationShot({3, 4, 33, 5, 6}).Image());
+  form->Button26->click();
+  form.Dialogs->TeachDriver = [](app::TTeachDialog& dialog) {
+    Find<QGroupBox>(dialog, "TeachNew")->setChecked(true);
+    Find<QLineEdit>(dialog, "TeachNewName")->insert("ヨル");
+    Find<QLineEdit>(dialog, "TeachNewGroup1")->insert("闇");
+    QTest::mouseClick(Find<QPushButton>(dialog, "TeachOk"), Qt::LeftButton);
+  };
+  form->TeachSlotActions[2]->trigger();
+  ASSERT_EQ(apptest::BookTexts(form->DBook, "CharaName"), QStringList{"ヨル"});
+  EXPECT_EQ(form->TreeView1->findItems("ヨル", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+  EXPECT_FALSE(form->StartPanel->isVisible());
+  EXPECT_TRUE(form.Dialogs->Errors.empty());
+}
+
 TEST(TeachWindowEntry, EverySlotHasTheMenuEntryAndASlotWithoutIconSaysWhatToDo) {
   TAppFolder folder;
   TTestForm form(folder);

@@ -117,23 +117,26 @@ void TForm1::CharaBookGrew() {
 void TForm1::ImportFriendIconsExecute(QObject*) {
   const std::optional<QString> fileName = ChooseFile(kFriendDialog, kFriendFolderKey, QString());
   if (!fileName || !DBook || !CharaContainer) return;
-  // Reading the file and the question may give way to a close; the changes may not.
-  TWork work(TWork::TOnClose::Abandon);
-  std::unique_ptr<rtl::TDataModule> theirs;
+  tools::TFriendIconsCounts counts;
   {
-    TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Bytes, 0);
-    theirs = tools::ReadFriendCharaFile(*fileName, progress.Reporter(TProgress::TUnit::Bytes));
+    // Reading the file and the question may give way to a close; the changes may not.
+    TWork work(TWork::TOnClose::Abandon);
+    std::unique_ptr<rtl::TDataModule> theirs;
+    {
+      TProgress progress(this, QFileInfo(*fileName).fileName(), TProgress::TUnit::Bytes, 0);
+      theirs = tools::ReadFriendCharaFile(*fileName, progress.Reporter(TProgress::TUnit::Bytes));
+    }
+    const tools::TFriendIconsPlan plan = tools::PlanFriendIcons(
+        *DBook, *records::FindBook(theirs.get(), QStringLiteral("Book_ID1")));
+    // The player's own parameters stay unless the player says otherwise.
+    const bool takeFriends =
+        !plan.Conflicts.empty() && Dialogs().Confirm(this, tools::FriendConflictQuestion(plan));
+    TWork::CheckAbandon();
+    work.MustFinish();
+    counts = tools::ApplyFriendIcons(plan, *DBook, *CharaContainer, takeFriends);
+    if (counts.Added > 0) CharaBookGrew();
   }
-  const tools::TFriendIconsPlan plan =
-      tools::PlanFriendIcons(*DBook, *records::FindBook(theirs.get(), QStringLiteral("Book_ID1")));
-  // The player's own parameters stay unless the player says otherwise.
-  const bool takeFriends =
-      !plan.Conflicts.empty() && Dialogs().Confirm(this, tools::FriendConflictQuestion(plan));
-  TWork::CheckAbandon();
-  work.MustFinish();
-  const tools::TFriendIconsCounts counts =
-      tools::ApplyFriendIcons(plan, *DBook, *CharaContainer, takeFriends);
-  if (counts.Added > 0) CharaBookGrew();
+  // Told once the work has ended, so that a close never waits for the player's OK.
   const QString message = tools::FriendIconsMessage(*fileName, counts);
   if (FManagementMode) Memo1->AppendLine(message);
   Dialogs().ShowMessage(this, message);

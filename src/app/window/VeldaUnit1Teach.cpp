@@ -98,8 +98,7 @@ void TForm1::TeachSlot(int k) {
       return;
     }
     analysis::AddTaughtChara(*DBook, *CharaContainer, answer->Name, answer->Groups, para);
-    TreeView1->clear();
-    MakeTreeViewByDfm();
+    CharaBookGrew();
   }
   if (Image1->HasPicture())
     Button26Click(Button26);
