@@ -25,7 +25,17 @@ TTestForm::TTestForm(const TAppFolder& folder, const QString& arguments)
                 arguments.isEmpty() ? folder.ExePath() : folder.ExePath() + u' ' + arguments,
                 {folder.RescueBase()}) {}
 
+TTestForm::TTestForm(const TAppFolder& folder, std::shared_ptr<TFakeDialogs> dialogs)
+    : Dialogs(std::move(dialogs)) {
+  Open(folder.ExePath(), folder.ExePath(), {folder.RescueBase()});
+}
+
 TTestForm::TTestForm(const QString& exePath, const QString& commandLine,
+                     const QStringList& rescueBases) {
+  Open(exePath, commandLine, rescueBases);
+}
+
+void TTestForm::Open(const QString& exePath, const QString& commandLine,
                      const QStringList& rescueBases) {
   app::TFormEnvironment environment;
   environment.ExePath = exePath;

@@ -151,9 +151,14 @@ struct TTestForm {
   std::unique_ptr<app::TForm1> Form;
 
   TTestForm(const TAppFolder& folder, const QString& arguments = QString());
+  // A window that asks dialogs of a test's own kind.
+  TTestForm(const TAppFolder& folder, std::shared_ptr<TFakeDialogs> dialogs);
   TTestForm(const QString& exePath, const QString& commandLine,
             const QStringList& rescueBases = {});
   app::TForm1* operator->() const { return Form.get(); }
+
+ private:
+  void Open(const QString& exePath, const QString& commandLine, const QStringList& rescueBases);
 };
 
 // Replaces the primary screen's size for the lifetime of the object.

@@ -165,12 +165,8 @@ class EndDuringQuestion : public TFakeDialogs {
 
 TEST_F(FriendImport, AnEndRequestedDuringTheQuestionAbandonsTheImport) {
   auto dialogs = std::make_shared<EndDuringQuestion>();
-  app::TFormEnvironment environment;
-  environment.ExePath = folder.ExePath();
-  environment.CommandLine = folder.ExePath();
-  environment.Dialogs = dialogs;
-  environment.RescueBases = {folder.RescueBase()};
-  app::TForm1 form(std::move(environment));
+  TTestForm window(folder, dialogs);
+  app::TForm1& form = *window.Form;
   form.show();
   std::optional<int> exitStatus;
   app::TSignalCloser closer([&form] { return form.CloseForSignal(); },
@@ -204,12 +200,8 @@ class EndDuringMessage : public TFakeDialogs {
 
 TEST_F(FriendImport, AnEndRequestedWhileTheResultIsShownClosesWithTheImport) {
   auto dialogs = std::make_shared<EndDuringMessage>();
-  app::TFormEnvironment environment;
-  environment.ExePath = folder.ExePath();
-  environment.CommandLine = folder.ExePath();
-  environment.Dialogs = dialogs;
-  environment.RescueBases = {folder.RescueBase()};
-  app::TForm1 form(std::move(environment));
+  TTestForm window(folder, dialogs);
+  app::TForm1& form = *window.Form;
   form.show();
   std::optional<int> exitStatus;
   app::TSignalCloser closer([&form] { return form.CloseForSignal(); },
