@@ -266,9 +266,10 @@ TEST_F(OwnEdits, RecordingAnEmptyScreenshotOverAStoredOneAsksFirst) {
     F()->Button29->click();
     Record(c.party, QStringLiteral("remarks %1").arg(c.answer ? 1 : 0), rtl::TBitmap());
     EXPECT_EQ(Dialogs().Confirmations.size(), c.asked ? 1u : 0u) << c.party;
-    if (c.asked)
+    if (c.asked) {
       EXPECT_TRUE(Dialogs().Confirmations[0].contains(c.party))
           << Dialogs().Confirmations[0].toStdString();
+    }
     EXPECT_EQ(battles::StoredScreenshot(*F()->BBook, c.party).isEmpty(), !c.kept) << c.party;
     EXPECT_EQ(F()->BBook->FindChildByText("party", c.party)->GetStringByName("Bikou"),
               QStringLiteral("remarks %1").arg(c.answer ? 1 : 0));

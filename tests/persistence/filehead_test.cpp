@@ -38,7 +38,7 @@ class FileHead : public ::testing::Test {
 };
 
 TEST_F(FileHead, NamesTheRootsClassAndItsBook) {
-  for (const QString book : {QStringLiteral("Book_ID1"), QStringLiteral("Book_ID2")}) {
+  for (const QString& book : {QStringLiteral("Book_ID1"), QStringLiteral("Book_ID2")}) {
     const persistence::TFileHead head =
         persistence::ReadResourceFileHead(Write(DatabaseBytes(book)));
     EXPECT_EQ(head.RootClass, QStringLiteral("TDataModule"));
