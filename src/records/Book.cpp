@@ -167,4 +167,6 @@ TBook* FindBook(const rtl::TComponent* container, const QString& name) {
   return container ? dynamic_cast<TBook*>(container->FindComponent(name)) : nullptr;
 }
 
+int RecordCount(const TBook* book) { return book ? book->Items()->GetCount() : 0; }
+
 }  // namespace records

@@ -93,4 +93,7 @@ class TBook : public TVessel {
 // for no container).
 TBook* FindBook(const rtl::TComponent* container, const QString& name);
 
+// How many records the book holds; 0 for no book.
+int RecordCount(const TBook* book);
+
 }  // namespace records

@@ -66,7 +66,8 @@ struct TProgramRun {
   }
 };
 
-int RecordCount(const records::TBook* book) { return book ? book->Items()->GetCount() : -1; }
+// -1 for no book, so that a missing book is told from an empty one.
+int RecordsOrMinusOne(const records::TBook* book) { return book ? book->Items()->GetCount() : -1; }
 
 TEST(FirstStart, OwnDataIsThePlainFirstStartByteForByte) {
   TProgramFolder folder;
@@ -79,8 +80,8 @@ TEST(FirstStart, OwnDataIsThePlainFirstStartByteForByte) {
     EXPECT_FALSE(run.Start.Demo);
     run.ShowAndClose(folder, [](app::TForm1& form) {
       EXPECT_EQ(form.windowTitle(), "Velda Project1");
-      EXPECT_EQ(RecordCount(form.DBook), 0);
-      EXPECT_EQ(RecordCount(form.BBook), 0);
+      EXPECT_EQ(RecordsOrMinusOne(form.DBook), 0);
+      EXPECT_EQ(RecordsOrMinusOne(form.BBook), 0);
     });
     EXPECT_TRUE(run.Dialogs->Shown.empty());
   }
@@ -126,8 +127,8 @@ TEST(FirstStart, TheDemoRunsOnItsOwnCopyAndLeavesTheProgramFolderAsItWas) {
       EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Velda Project1")));
       EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("デモ")));
       EXPECT_EQ(form.AppPath, QDir(demoFolder).absolutePath() + u'/');
-      EXPECT_EQ(RecordCount(form.DBook), static_cast<int>(cli::DemoCharas().size()));
-      EXPECT_EQ(RecordCount(form.BBook), static_cast<int>(cli::DemoBattles().size()));
+      EXPECT_EQ(RecordsOrMinusOne(form.DBook), static_cast<int>(cli::DemoCharas().size()));
+      EXPECT_EQ(RecordsOrMinusOne(form.BBook), static_cast<int>(cli::DemoBattles().size()));
       // A battle recorded in the demo stays in the demo.
       form.Label4->setText(QStringLiteral("a,b,c,d,e"));
       form.Button12->click();

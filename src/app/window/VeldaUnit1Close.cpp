@@ -38,8 +38,6 @@ QString SavedElsewhereMessage(const TSaveFolder& target) {
                     "ファイルをコピーしてください。");
 }
 
-int RecordCount(const records::TBook* book) { return book ? book->Items()->GetCount() : 0; }
-
 void PrintError(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   std::fflush(stderr);
@@ -90,8 +88,8 @@ bool TForm1::CloseWithChoices() {
                 "保存せずに終了すると、前回の終了後に記録・変更した内容がすべて失われます"
                 "（キャラクターDB %1 件、対戦DB %2 件のうちの変更分）。\n"
                 "本当に保存せずに終了しますか？")
-                .arg(RecordCount(DBook))
-                .arg(RecordCount(BBook));
+                .arg(records::RecordCount(DBook))
+                .arg(records::RecordCount(BBook));
         if (Dialogs().Confirm(this, loss)) {
           ReleaseDatabases();
           return true;

@@ -35,8 +35,6 @@ const TOpenDialog kCsvDialog{QStringLiteral("キャラクター一覧"),
                              {},
                              {{QStringLiteral("CSV ファイル"), QStringLiteral("*.csv")}}};
 
-int CharaCount(const records::TBook* book) { return book ? book->Items()->GetCount() : 0; }
-
 }  // namespace
 
 void TForm1::CreateFriendControls() {
@@ -96,13 +94,13 @@ void TForm1::CreateFriendControls() {
 }
 
 void TForm1::OfferWaysIn() {
-  StartPanel->setVisible(!FManagementMode && CharaContainer && CharaCount(DBook) == 0);
+  StartPanel->setVisible(!FManagementMode && CharaContainer && records::RecordCount(DBook) == 0);
 }
 
 void TForm1::DropCharasFrom(int first) {
   if (!DBook) return;
   records::TKSNode* items = DBook->Items();
-  for (int i = CharaCount(DBook) - 1; i >= first; --i) {
+  for (int i = records::RecordCount(DBook) - 1; i >= first; --i) {
     if (DChara == items->GetItem(i)) DChara = nullptr;
     delete items->GetItem(i);
   }
@@ -111,7 +109,7 @@ void TForm1::DropCharasFrom(int first) {
 void TForm1::CharaBookGrew() {
   TreeView1->clear();
   MakeTreeViewByDfm();
-  if (CharaCount(DBook) > 0) StartPanel->hide();
+  if (records::RecordCount(DBook) > 0) StartPanel->hide();
 }
 
 void TForm1::ImportFriendIconsExecute(QObject*) {
@@ -163,7 +161,7 @@ void TForm1::StartCsvButtonClick(QObject* Sender) {
       return;
     rtl::WriteFileAtomically(target, rtl::ReadWholeFile(*chosen));
   }
-  const int before = CharaCount(DBook);
+  const int before = records::RecordCount(DBook);
   try {
     AddExampleItem(Sender);
   } catch (...) {
@@ -176,7 +174,7 @@ void TForm1::StartCsvButtonClick(QObject* Sender) {
   Dialogs().ShowMessage(this, QStringLiteral("%1 から %2 体のキャラクターを取り込みました。"
                                              "データベースはウィンドウを閉じるときに保存します。")
                                   .arg(rtl::ShownPath(target))
-                                  .arg(CharaCount(DBook) - before));
+                                  .arg(records::RecordCount(DBook) - before));
 }
 
 void TForm1::StartEmptyButtonClick(QObject*) { StartPanel->hide(); }
